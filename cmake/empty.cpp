@@ -1,0 +1,1 @@
+// Stands in for a layer whose folder holds no sources yet.

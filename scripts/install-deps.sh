@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building and testing Orantia needs.
+# Usage: scripts/install-deps.sh [--generators]
+#   --generators  also the packages of the picture and sound generators
+set -euo pipefail
+
+packages=(
+  build-essential cmake pkg-config clang-format
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+  libfreetype-dev nlohmann-json3-dev libsqlite3-dev nettle-dev
+  libcurl4-openssl-dev libcli11-dev libgtest-dev libgmock-dev
+  libbenchmark-dev libcpp-httplib-dev libpango1.0-dev
+  xvfb xauth
+  fonts-open-sans fonts-cabin fonts-lobster fonts-ebgaramond fonts-dejavu-core
+)
+generator_packages=(
+  libcairo2-dev fluidsynth fluid-soundfont-gm sox libsox-fmt-mp3 lame imagemagick
+)
+
+if [[ "${1:-}" == "--generators" ]]; then
+  packages+=("${generator_packages[@]}")
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if ((${#missing[@]} == 0)); then
+  exit 0
+fi
+
+sudo_cmd=()
+if [[ "$(id -u)" != 0 ]]; then
+  sudo_cmd=(sudo)
+fi
+
+echo "Installing: ${missing[*]}"
+"${sudo_cmd[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
