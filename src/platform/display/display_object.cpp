@@ -1,0 +1,109 @@
+#include "platform/display/display_object.h"
+
+#include <algorithm>
+
+#include "platform/display/group.h"
+#include "platform/input/touch.h"
+
+namespace platform {
+
+void DisplayObject::setSize(double, double) {}
+
+void DisplayObject::removeSelf() {
+  if (parent_) parent_->remove(this);
+}
+
+void DisplayObject::toFront() {
+  if (!parent_) return;
+  auto& kids = parent_->children_;
+  auto it = std::find_if(kids.begin(), kids.end(),
+                         [this](const ObjectPtr& p) { return p.get() == this; });
+  if (it == kids.end()) return;
+  ObjectPtr self = *it;
+  kids.erase(it);
+  kids.push_back(self);
+}
+
+void DisplayObject::toBack() {
+  if (!parent_) return;
+  auto& kids = parent_->children_;
+  auto it = std::find_if(kids.begin(), kids.end(),
+                         [this](const ObjectPtr& p) { return p.get() == this; });
+  if (it == kids.end()) return;
+  ObjectPtr self = *it;
+  kids.erase(it);
+  kids.insert(kids.begin(), self);
+}
+
+Affine DisplayObject::localTransform() const {
+  return {xScale, yScale, x, y};
+}
+
+Affine DisplayObject::worldTransform() const {
+  Affine t = localTransform();
+  for (const Group* p = parent_; p; p = p->parent_) t = p->localTransform().then(t);
+  return t;
+}
+
+Bounds DisplayObject::contentBounds() const {
+  Affine w = worldTransform();
+  Bounds b;
+  b.add(w.applyX(boxLeft()), w.applyY(boxTop()));
+  b.add(w.applyX(boxLeft() + width()), w.applyY(boxTop() + height()));
+  return b;
+}
+
+Bounds DisplayObject::boundsInParent() const {
+  Affine t = localTransform();
+  Bounds b;
+  if (auto* g = dynamic_cast<const Group*>(this)) {
+    Bounds c = g->childBounds();
+    if (c.empty()) {
+      b.add(t.applyX(0), t.applyY(0));
+      return b;
+    }
+    b.add(t.applyX(c.xMin), t.applyY(c.yMin));
+    b.add(t.applyX(c.xMax), t.applyY(c.yMax));
+    return b;
+  }
+  b.add(t.applyX(boxLeft()), t.applyY(boxTop()));
+  b.add(t.applyX(boxLeft() + width()), t.applyY(boxTop() + height()));
+  return b;
+}
+
+bool DisplayObject::isShown() const {
+  for (const DisplayObject* o = this; o; o = o->parent_)
+    if (!o->isVisible) return false;
+  return true;
+}
+
+Group* DisplayObject::root() {
+  DisplayObject* o = this;
+  while (o->parent_) o = o->parent_;
+  return dynamic_cast<Group*>(o);
+}
+
+bool DisplayObject::dispatchTouch(TouchEvent& e) {
+  // Keep this object alive while its own listeners run (one may remove it).
+  auto self = shared_from_this();
+  auto listeners = touchListeners_;
+  for (auto& l : listeners) {
+    e.target = self;
+    if (l(e)) return true;
+  }
+  return false;
+}
+
+bool DisplayObject::dispatchTap(TapEvent& e) {
+  auto self = shared_from_this();
+  auto listeners = tapListeners_;
+  for (auto& l : listeners) {
+    e.target = self;
+    if (l(e)) return true;
+  }
+  return false;
+}
+
+void DisplayObject::draw(Renderer&, const Affine&, double) const {}
+
+}  // namespace platform

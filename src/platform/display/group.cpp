@@ -1,0 +1,124 @@
+#include "platform/display/group.h"
+
+#include <algorithm>
+#include <deque>
+
+#include "platform/render/renderer.h"
+
+namespace platform {
+
+Group::~Group() {
+  // Children may be deep trees of groups; unlink them level by level so that
+  // destruction never recurses as deep as the tree.
+  std::vector<ObjectPtr> pending;
+  pending.swap(children_);
+  while (!pending.empty()) {
+    ObjectPtr o = std::move(pending.back());
+    pending.pop_back();
+    o->parent_ = nullptr;
+    if (auto* g = dynamic_cast<Group*>(o.get()); g && o.use_count() == 1) {
+      for (auto& c : g->children_) pending.push_back(std::move(c));
+      g->children_.clear();
+    }
+  }
+}
+
+void Group::insert(const ObjectPtr& child, size_t index) {
+  if (!child || child.get() == this) return;
+  // Refuse to make a cycle: a group cannot hold one of its ancestors.
+  for (Group* p = this; p; p = p->parent_)
+    if (p == child.get()) return;
+  ObjectPtr keep = child;
+  if (keep->parent_) keep->parent_->remove(keep.get());
+  index = std::min(index, children_.size());
+  children_.insert(children_.begin() + static_cast<long>(index), keep);
+  keep->parent_ = this;
+}
+
+void Group::remove(DisplayObject* child) {
+  auto it = std::find_if(children_.begin(), children_.end(),
+                         [child](const ObjectPtr& p) { return p.get() == child; });
+  if (it == children_.end()) return;
+  ObjectPtr keep = *it;  // the erase must not destroy it while we touch it
+  children_.erase(it);
+  keep->parent_ = nullptr;
+}
+
+void Group::removeAll() {
+  auto kids = std::move(children_);
+  children_.clear();
+  for (auto& k : kids) k->parent_ = nullptr;
+}
+
+ObjectPtr Group::findByName(const std::string& n) const {
+  std::deque<const Group*> queue{this};
+  while (!queue.empty()) {
+    const Group* g = queue.front();
+    queue.pop_front();
+    for (auto& c : g->children_) {
+      if (c->name == n) return c;
+      if (auto* cg = dynamic_cast<const Group*>(c.get())) queue.push_back(cg);
+    }
+  }
+  return nullptr;
+}
+
+Bounds Group::childBounds() const {
+  Bounds b;
+  for (auto& c : children_) b.add(c->boundsInParent());
+  return b;
+}
+
+double Group::width() const {
+  return childBounds().width();
+}
+double Group::height() const {
+  return childBounds().height();
+}
+
+Affine Group::localTransform() const {
+  Affine t{xScale, yScale, x, y};
+  if (anchorChildren) {
+    Bounds c = childBounds();
+    if (!c.empty()) {
+      double ax = c.xMin + anchorX * c.width();
+      double ay = c.yMin + anchorY * c.height();
+      t = t.then(Affine{1, 1, -ax, -ay});
+    }
+  }
+  return t;
+}
+
+Bounds Group::contentBounds() const {
+  Bounds b;
+  for (auto& c : children_) b.add(c->contentBounds());
+  if (b.empty()) {
+    Affine w = worldTransform();
+    b.add(w.applyX(0), w.applyY(0));
+  }
+  return b;
+}
+
+void Group::draw(Renderer& r, const Affine& world, double opacity) const {
+  bool clipped = false;
+  if (clip) {
+    Bounds c;
+    c.add(world.applyX(clip->xMin), world.applyY(clip->yMin));
+    c.add(world.applyX(clip->xMax), world.applyY(clip->yMax));
+    r.pushClip(c);
+    clipped = true;
+  }
+  for (auto& c : children_) {
+    if (!c->isVisible || c->alpha <= 0) continue;
+    c->draw(r, world.then(c->localTransform()), opacity * c->alpha);
+  }
+  if (clipped) r.popClip();
+}
+
+std::shared_ptr<Group> newGroup(Group* parent) {
+  auto g = std::make_shared<Group>();
+  if (parent) parent->add(g);
+  return g;
+}
+
+}  // namespace platform

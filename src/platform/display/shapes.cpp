@@ -1,0 +1,110 @@
+#include "platform/display/shapes.h"
+
+#include <sstream>
+
+#include "platform/render/renderer.h"
+#include "platform/text/fonts.h"
+
+namespace platform {
+
+namespace {
+Bounds worldBox(const DisplayObject& o, const Affine& world) {
+  Bounds b;
+  b.add(world.applyX(o.boxLeft()), world.applyY(o.boxTop()));
+  b.add(world.applyX(o.boxLeft() + o.width()), world.applyY(o.boxTop() + o.height()));
+  return b;
+}
+}  // namespace
+
+void Rect::draw(Renderer& r, const Affine& world, double opacity) const {
+  Bounds b = worldBox(*this, world);
+  r.fillRect(b, fill, opacity);
+  if (strokeWidth > 0) r.strokeRect(b, strokeWidth * std::abs(world.sx), stroke, opacity);
+}
+
+void Image::draw(Renderer& r, const Affine& world, double opacity) const {
+  r.drawImage(path_, nullptr, worldBox(*this, world), tint, opacity);
+}
+
+void SheetImage::draw(Renderer& r, const Affine& world, double opacity) const {
+  const SheetFrame* f = sheet_ ? sheet_->frame(frame_) : nullptr;
+  if (f) r.drawImage(sheet_->path(), f, worldBox(*this, world), Color{}, opacity);
+}
+
+Text::Text(std::string text, std::string font, double size)
+    : text_(std::move(text)), font_(std::move(font)), size_(size) {
+  anchorX = 0.5;
+  anchorY = 0.5;
+  relayout();
+}
+
+void Text::setText(std::string t) {
+  text_ = std::move(t);
+  relayout();
+}
+
+void Text::setBox(double w, double h, TextAlign align) {
+  boxWidth_ = w;
+  boxHeight_ = h;
+  align_ = align;
+  relayout();
+}
+
+void Text::relayout() {
+  auto& reg = text::fonts();
+  lineHeight_ = reg.metrics(font_).height() * size_;
+  lines_.clear();
+  lineWidths_.clear();
+  if (boxWidth_ <= 0) {
+    lines_.push_back(text_);
+    measured_ = reg.measure(font_, size_, text_);
+    lineWidths_.push_back(measured_);
+    return;
+  }
+  // Greedy word wrap inside the box; explicit line feeds always break.
+  std::istringstream paragraphs(text_);
+  std::string para;
+  while (std::getline(paragraphs, para)) {
+    std::istringstream words(para);
+    std::string word, line;
+    while (words >> word) {
+      std::string candidate = line.empty() ? word : line + " " + word;
+      if (!line.empty() && reg.measure(font_, size_, candidate) > boxWidth_) {
+        lines_.push_back(line);
+        line = word;
+      } else {
+        line = candidate;
+      }
+    }
+    lines_.push_back(line);
+  }
+  if (lines_.empty()) lines_.emplace_back();
+  for (auto& l : lines_) lineWidths_.push_back(reg.measure(font_, size_, l));
+  measured_ = boxWidth_;
+}
+
+double Text::width() const {
+  return measured_;
+}
+
+double Text::height() const {
+  if (boxWidth_ > 0 && boxHeight_ > 0) return boxHeight_;
+  return lineHeight_ * static_cast<double>(lines_.size());
+}
+
+void Text::draw(Renderer& r, const Affine& world, double opacity) const {
+  std::string file = text::fonts().fileFor(font_);
+  double top = boxTop();
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    double left = boxLeft();
+    if (boxWidth_ > 0) {
+      if (align_ == TextAlign::Center) left += (boxWidth_ - lineWidths_[i]) / 2;
+      if (align_ == TextAlign::Right) left += boxWidth_ - lineWidths_[i];
+    }
+    double y = top + lineHeight_ * static_cast<double>(i);
+    r.drawText(file, size_, lines_[i], fill, world.applyX(left), world.applyY(y), opacity,
+               world.sy);
+  }
+}
+
+}  // namespace platform

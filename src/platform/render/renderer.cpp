@@ -1,0 +1,261 @@
+#include "platform/render/renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+#include <mutex>
+
+#include "platform/display/shapes.h"
+
+namespace platform {
+
+namespace {
+constexpr size_t kTextCacheSize = 512;
+
+std::mutex& surfaceMutex() {
+  static std::mutex m;
+  return m;
+}
+std::unordered_map<std::string, SDL_Surface*>& surfaces() {
+  static std::unordered_map<std::string, SDL_Surface*> s;
+  return s;
+}
+
+void ensureTtf() {
+  static bool ok = [] {
+    if (TTF_Init() != 0) {
+      std::cout << "WARNING: text drawing unavailable: " << TTF_GetError() << std::endl;
+      return false;
+    }
+    return true;
+  }();
+  (void)ok;
+}
+}  // namespace
+
+SDL_Surface* loadSurface(const std::string& path) {
+  std::lock_guard lock(surfaceMutex());
+  auto& cache = surfaces();
+  auto it = cache.find(path);
+  if (it != cache.end()) return it->second;
+  SDL_Surface* s = IMG_Load(path.c_str());
+  if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    s = c;
+  }
+  cache[path] = s;
+  return s;
+}
+
+std::optional<std::pair<int, int>> imagePixelSize(const std::string& path) {
+  SDL_Surface* s = loadSurface(path);
+  if (!s) return std::nullopt;
+  return std::make_pair(s->w, s->h);
+}
+
+Renderer::Renderer(SDL_Renderer* sdl, double sx, double sy) : sdl_(sdl), sx_(sx), sy_(sy) {
+  ensureTtf();
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+}
+
+Renderer::~Renderer() {
+  for (auto& [k, t] : images_)
+    if (t) SDL_DestroyTexture(t);
+  for (auto& [k, e] : texts_)
+    if (e.tex) SDL_DestroyTexture(e.tex);
+  for (auto& [k, f] : fonts_)
+    if (f) TTF_CloseFont(f);
+}
+
+Renderer::Px Renderer::toPixels(const Bounds& b) const {
+  return {static_cast<float>((b.xMin - originX_) * sx_),
+          static_cast<float>((b.yMin - originY_) * sy_), static_cast<float>(b.width() * sx_),
+          static_cast<float>(b.height() * sy_)};
+}
+
+void Renderer::clear(const Color& c) {
+  Color k = c.clamped();
+  SDL_SetRenderDrawColor(sdl_, static_cast<Uint8>(k.r * 255), static_cast<Uint8>(k.g * 255),
+                         static_cast<Uint8>(k.b * 255), 255);
+  SDL_RenderSetClipRect(sdl_, nullptr);
+  SDL_RenderClear(sdl_);
+}
+
+void Renderer::fillRect(const Bounds& b, const Color& c, double opacity) {
+  Color k = c.clamped();
+  double a = k.a * opacity;
+  if (a <= 0 || b.empty()) return;
+  SDL_SetRenderDrawColor(sdl_, static_cast<Uint8>(k.r * 255), static_cast<Uint8>(k.g * 255),
+                         static_cast<Uint8>(k.b * 255), static_cast<Uint8>(std::lround(a * 255)));
+  Px p = toPixels(b);
+  SDL_FRect r{p.x, p.y, p.w, p.h};
+  SDL_RenderFillRectF(sdl_, &r);
+}
+
+void Renderer::strokeRect(const Bounds& b, double width, const Color& c, double opacity) {
+  if (width <= 0) return;
+  Bounds top{b.xMin, b.yMin, b.xMax, b.yMin + width};
+  Bounds bottom{b.xMin, b.yMax - width, b.xMax, b.yMax};
+  Bounds left{b.xMin, b.yMin + width, b.xMin + width, b.yMax - width};
+  Bounds right{b.xMax - width, b.yMin + width, b.xMax, b.yMax - width};
+  for (const Bounds& e : {top, bottom, left, right}) fillRect(e, c, opacity);
+}
+
+SDL_Texture* Renderer::imageTexture(const std::string& path) {
+  auto it = images_.find(path);
+  if (it != images_.end()) return it->second;
+  SDL_Surface* s = loadSurface(path);
+  SDL_Texture* t = s ? SDL_CreateTextureFromSurface(sdl_, s) : nullptr;
+  if (t) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  }
+  images_[path] = t;
+  return t;
+}
+
+void Renderer::drawImage(const std::string& path, const SheetFrame* frame, const Bounds& dst,
+                         const Color& tint, double opacity) {
+  Color k = tint.clamped();
+  double a = k.a * opacity;
+  if (a <= 0 || dst.empty()) return;
+  SDL_Texture* t = imageTexture(path);
+  if (!t) return;
+  SDL_SetTextureAlphaMod(t, static_cast<Uint8>(std::lround(a * 255)));
+  SDL_SetTextureColorMod(t, static_cast<Uint8>(k.r * 255), static_cast<Uint8>(k.g * 255),
+                         static_cast<Uint8>(k.b * 255));
+  Px p = toPixels(dst);
+  SDL_FRect d{p.x, p.y, p.w, p.h};
+  if (frame) {
+    SDL_Rect src{frame->x, frame->y, frame->width, frame->height};
+    SDL_RenderCopyF(sdl_, t, &src, &d);
+  } else {
+    SDL_RenderCopyF(sdl_, t, nullptr, &d);
+  }
+}
+
+_TTF_Font* Renderer::font(const std::string& file, int px) {
+  auto key = std::make_pair(file, px);
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second;
+  TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), px);
+  if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+  fonts_[key] = f;
+  return f;
+}
+
+void Renderer::drawText(const std::string& fontFile, double size, const std::string& text,
+                        const Color& c, double left, double top, double opacity, double scaleY) {
+  Color k = c.clamped();
+  double a = k.a * opacity;
+  if (a <= 0 || text.empty() || size <= 0) return;
+  int px = std::max(1, static_cast<int>(std::lround(size * sy_ * std::abs(scaleY))));
+  if (px > 2000) return;
+  std::string key = fontFile + '\x1f' + std::to_string(px) + '\x1f' + text;
+  auto it = texts_.find(key);
+  if (it == texts_.end()) {
+    TTF_Font* f = font(fontFile, px);
+    if (!f) return;
+    SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!s) return;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(sdl_, s);
+    int w = s->w, h = s->h;
+    SDL_FreeSurface(s);
+    if (!t) return;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    textLru_.push_front(key);
+    it = texts_.emplace(key, TextEntry{t, w, h, textLru_.begin()}).first;
+    if (texts_.size() > kTextCacheSize) {
+      auto old = texts_.find(textLru_.back());
+      SDL_DestroyTexture(old->second.tex);
+      texts_.erase(old);
+      textLru_.pop_back();
+    }
+  } else {
+    textLru_.splice(textLru_.begin(), textLru_, it->second.lru);
+  }
+  SDL_Texture* t = it->second.tex;
+  SDL_SetTextureAlphaMod(t, static_cast<Uint8>(std::lround(a * 255)));
+  SDL_SetTextureColorMod(t, static_cast<Uint8>(k.r * 255), static_cast<Uint8>(k.g * 255),
+                         static_cast<Uint8>(k.b * 255));
+  double ratio = sx_ / sy_;
+  SDL_FRect d{static_cast<float>((left - originX_) * sx_),
+              static_cast<float>((top - originY_) * sy_), static_cast<float>(it->second.w * ratio),
+              static_cast<float>(it->second.h)};
+  SDL_RenderCopyF(sdl_, t, nullptr, &d);
+}
+
+void Renderer::applyClip() {
+  if (clips_.empty()) {
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    return;
+  }
+  Px p = toPixels(clips_.back());
+  SDL_Rect r{static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)),
+             static_cast<int>(std::ceil(p.w)), static_cast<int>(std::ceil(p.h))};
+  if (r.w <= 0 || r.h <= 0) r = {0, 0, 0, 0};
+  SDL_RenderSetClipRect(sdl_, &r);
+}
+
+void Renderer::pushClip(const Bounds& b) {
+  Bounds c = b;
+  if (!clips_.empty()) {
+    const Bounds& o = clips_.back();
+    c = {std::max(b.xMin, o.xMin), std::max(b.yMin, o.yMin), std::min(b.xMax, o.xMax),
+         std::min(b.yMax, o.yMax)};
+  }
+  clips_.push_back(c);
+  applyClip();
+}
+
+void Renderer::popClip() {
+  if (!clips_.empty()) clips_.pop_back();
+  applyClip();
+}
+
+void Renderer::drawTree(const DisplayObject& root) {
+  if (!root.isVisible) return;
+  Affine world = root.parent() ? root.parent()->worldTransform() : Affine{};
+  root.draw(*this, world.then(root.localTransform()), root.alpha);
+}
+
+bool saveRegion(const DisplayObject& root, const Bounds& area, double scale,
+                const Color& background, const std::string& file) {
+  int w = std::max(1, static_cast<int>(std::lround(area.width() * scale)));
+  int h = std::max(1, static_cast<int>(std::lround(area.height() * scale)));
+  if (area.empty() || w > 16384 || h > 16384) {
+    std::cout << "WARNING: cannot save an empty or oversized picture: " << file << std::endl;
+    return false;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return false;
+  bool ok = false;
+  if (SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface)) {
+    {
+      Renderer r(sdl, scale, scale);
+      r.setOrigin(area.xMin, area.yMin);
+      r.clear(background);
+      r.drawTree(root);
+      SDL_RenderPresent(sdl);
+    }
+    SDL_DestroyRenderer(sdl);
+    std::string ext = std::filesystem::path(file).extension().string();
+    for (auto& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (ext == ".jpg" || ext == ".jpeg") {
+      ok = IMG_SaveJPG(surface, file.c_str(), 90) == 0;
+    } else {
+      ok = IMG_SavePNG(surface, file.c_str()) == 0;
+    }
+    if (!ok)
+      std::cout << "WARNING: cannot save picture " << file << ": " << IMG_GetError() << std::endl;
+  }
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
+}  // namespace platform

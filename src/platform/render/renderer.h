@@ -1,0 +1,92 @@
+#pragma once
+
+#include <list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/display/bounds.h"
+#include "platform/display/color.h"
+#include "platform/display/display_object.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+struct _TTF_Font;
+
+namespace platform {
+
+struct SheetFrame;
+
+// Draws display objects through an SDL renderer (a window's, or a software
+// renderer on a surface for snapshots). Content units map to output pixels by
+// a scale per axis, which stretches the content area to fill the output.
+class Renderer {
+ public:
+  Renderer(SDL_Renderer* sdl, double pixelsPerUnitX, double pixelsPerUnitY);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Offsets the drawing: content point (originX, originY) lands on pixel 0,0.
+  void setOrigin(double originX, double originY) {
+    originX_ = originX;
+    originY_ = originY;
+  }
+  void setScale(double sx, double sy) {
+    sx_ = sx;
+    sy_ = sy;
+  }
+  double scaleX() const { return sx_; }
+
+  void clear(const Color& c);
+  void fillRect(const Bounds& b, const Color& c, double opacity);
+  void strokeRect(const Bounds& b, double width, const Color& c, double opacity);
+  void drawImage(const std::string& path, const SheetFrame* frame, const Bounds& dst,
+                 const Color& tint, double opacity);
+  // Draws one line whose box top-left is (left, top) in content units.
+  void drawText(const std::string& fontFile, double size, const std::string& text, const Color& c,
+                double left, double top, double opacity, double scaleY);
+  void pushClip(const Bounds& b);
+  void popClip();
+  // Draws a whole tree (the stage, or any group as root).
+  void drawTree(const DisplayObject& root);
+
+ private:
+  SDL_Texture* imageTexture(const std::string& path);
+  _TTF_Font* font(const std::string& file, int pixelSize);
+  struct Px {
+    float x, y, w, h;
+  };
+  Px toPixels(const Bounds& b) const;
+  void applyClip();
+
+  SDL_Renderer* sdl_;
+  double sx_, sy_;
+  double originX_ = 0, originY_ = 0;
+  std::unordered_map<std::string, SDL_Texture*> images_;
+  std::map<std::pair<std::string, int>, _TTF_Font*> fonts_;
+  struct TextEntry {
+    SDL_Texture* tex;
+    int w, h;
+    std::list<std::string>::iterator lru;
+  };
+  std::unordered_map<std::string, TextEntry> texts_;
+  std::list<std::string> textLru_;
+  std::vector<Bounds> clips_;
+};
+
+// Loads a picture file as a surface (PNG, JPEG, GIF); cached per path.
+SDL_Surface* loadSurface(const std::string& path);
+// Pixel size of a picture file, without keeping it; nullopt when unreadable.
+std::optional<std::pair<int, int>> imagePixelSize(const std::string& path);
+
+// Renders the tree of `root` offscreen and saves the region `area` (content
+// units) at `scale` pixels per unit as PNG or JPEG by the file's extension.
+bool saveRegion(const DisplayObject& root, const Bounds& area, double scale,
+                const Color& background, const std::string& file);
+
+}  // namespace platform

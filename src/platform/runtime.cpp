@@ -1,0 +1,306 @@
+#include "platform/runtime.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+
+#include "platform/render/renderer.h"
+#include "platform/text/fonts.h"
+
+namespace platform {
+
+namespace {
+Runtime* g_current = nullptr;
+constexpr double kFrameMs = 1000.0 / 60.0;
+}  // namespace
+
+Runtime::Runtime(Options options, std::unique_ptr<audio::Audio> audio)
+    : options_(std::move(options)),
+      headless_(options_.headless),
+      orientation_(options_.landscape ? Orientation::Landscape : Orientation::Portrait),
+      timers_(clock_),
+      transitions_(clock_),
+      stage_(std::make_shared<Group>()),
+      input_(stage_),
+      audio_(std::move(audio)),
+      scenes_(*this) {
+  system_.headlessUrls = headless_;
+  system_.pixelWidth = static_cast<int>(options_.display.contentWidth);
+  system_.pixelHeight = static_cast<int>(options_.display.contentHeight);
+  g_current = this;
+}
+
+Runtime::~Runtime() {
+  if (!exitSent_) {
+    exitSent_ = true;
+    notify(exitListeners_);
+  }
+  renderer_.reset();
+  if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (g_current == this) g_current = nullptr;
+}
+
+Runtime& Runtime::current() {
+  return *g_current;
+}
+bool Runtime::hasCurrent() {
+  return g_current != nullptr;
+}
+
+double Runtime::contentWidth() const {
+  return isLandscape() ? options_.display.contentHeight : options_.display.contentWidth;
+}
+double Runtime::contentHeight() const {
+  return isLandscape() ? options_.display.contentWidth : options_.display.contentHeight;
+}
+
+double Runtime::pixelsPerUnitX() const {
+  double px = isLandscape() ? system_.pixelHeight : system_.pixelWidth;
+  return px > 0 ? px / contentWidth() : 1;
+}
+double Runtime::pixelsPerUnitY() const {
+  double px = isLandscape() ? system_.pixelWidth : system_.pixelHeight;
+  return px > 0 ? px / contentHeight() : 1;
+}
+
+std::string Runtime::imageSuffix() const {
+  double scale = std::min(pixelsPerUnitX(), pixelsPerUnitY());
+  std::string best;
+  double bestScale = 0;
+  for (auto& [suffix, least] : options_.display.imageSuffixes) {
+    if (scale >= least && least > bestScale) {
+      best = suffix;
+      bestScale = least;
+    }
+  }
+  return best;
+}
+
+std::string Runtime::variantPath(const std::string& basePath) const {
+  std::string suffix = imageSuffix();
+  if (suffix.empty()) return basePath;
+  // Try the chosen suffix, then the smaller ones, then the base file.
+  std::vector<std::pair<std::string, double>> order = options_.display.imageSuffixes;
+  std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.second > b.second; });
+  double scale = std::min(pixelsPerUnitX(), pixelsPerUnitY());
+  std::filesystem::path p(basePath);
+  for (auto& [sfx, least] : order) {
+    if (scale < least) continue;
+    auto candidate = p.parent_path() / (p.stem().string() + sfx + p.extension().string());
+    std::error_code ec;
+    if (std::filesystem::exists(candidate, ec)) return candidate.string();
+  }
+  return basePath;
+}
+
+void Runtime::setOrientation(Orientation o) {
+  if (o == orientation_) {
+    notify(orientationListeners_);  // the device reports it all the same
+    return;
+  }
+  orientation_ = o;
+  notify(orientationListeners_);
+}
+
+void Runtime::notify(std::vector<Held>& list) {
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [](const Held& h) { return h.bound && h.owner.expired(); }),
+             list.end());
+  auto copy = list;
+  for (auto& h : copy) {
+    if (h.bound && h.owner.expired()) continue;
+    h.fn();
+  }
+}
+
+void Runtime::addOrientationListener(std::weak_ptr<void> owner, Listener l) {
+  bool bound = !owner.expired();
+  orientationListeners_.push_back({std::move(owner), bound, std::move(l)});
+}
+
+void Runtime::addExitListener(std::weak_ptr<void> owner, Listener l) {
+  bool bound = !owner.expired();
+  exitListeners_.push_back({std::move(owner), bound, std::move(l)});
+}
+
+void Runtime::addKeyListener(std::weak_ptr<void> owner, KeyListener l) {
+  bool bound = !owner.expired();
+  keyListeners_.push_back({std::move(owner), bound, std::move(l)});
+}
+
+bool Runtime::key(const std::string& name) {
+  auto copy = keyListeners_;
+  for (auto it = copy.rbegin(); it != copy.rend(); ++it) {
+    if (it->bound && it->owner.expired()) continue;
+    if (it->fn(name)) return true;
+  }
+  if (name == "r") {
+    rotate();
+    return true;
+  }
+  if (name == "escape") {
+    if (scenes_.overlay()) {
+      scenes_.hideOverlay(400);
+    } else {
+      quit();
+    }
+    return true;
+  }
+  return false;
+}
+
+void Runtime::quit() {
+  quitting_ = true;
+  if (!exitSent_) {
+    exitSent_ = true;
+    notify(exitListeners_);
+  }
+}
+
+void Runtime::update() {
+  timers_.update();
+  transitions_.update();
+  if (audio_) audio_->update(now());
+}
+
+void Runtime::advance(double ms) {
+  double end = now() + std::max(0.0, ms);
+  while (now() < end) {
+    clock_.advanceTo(std::min(end, now() + kFrameMs));
+    update();
+  }
+}
+
+void Runtime::tap(double x, double y) {
+  touch(Phase::Began, x, y);
+  advance(kFrameMs * 3);
+  touch(Phase::Ended, x, y);
+  advance(kFrameMs);
+}
+
+void Runtime::drag(double x1, double y1, double x2, double y2, double ms) {
+  int steps = std::max(1, static_cast<int>(std::ceil(ms / kFrameMs)));
+  touch(Phase::Began, x1, y1);
+  for (int i = 1; i <= steps; ++i) {
+    advance(ms / steps);
+    double k = static_cast<double>(i) / steps;
+    touch(Phase::Moved, x1 + (x2 - x1) * k, y1 + (y2 - y1) * k);
+  }
+  touch(Phase::Ended, x2, y2);
+  advance(kFrameMs);
+}
+
+bool Runtime::saveGroup(const DisplayObject& g, const std::string& file, double scale) {
+  Bounds b = g.contentBounds();
+  return saveRegion(g, b, scale, Color{0, 0, 0, 0}, file);
+}
+
+bool Runtime::snapshot(const std::string& file) {
+  Bounds area{0, 0, contentWidth(), contentHeight()};
+  double scale = std::max(0.25, std::min(pixelsPerUnitX(), pixelsPerUnitY()));
+  return saveRegion(*stage_, area, scale, background, file);
+}
+
+bool Runtime::openWindow(int pixelWidth, int pixelHeight, const std::string& title) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  system_.pixelWidth = pixelWidth;
+  system_.pixelHeight = pixelHeight;
+  int w = isLandscape() ? pixelHeight : pixelWidth;
+  int h = isLandscape() ? pixelWidth : pixelHeight;
+  // Keep the window on the screen: a simulated phone is shown scaled down.
+  SDL_Rect usable{0, 0, 1280, 800};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  double fit = std::min({1.0, (usable.w - 40.0) / w, (usable.h - 60.0) / h});
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             std::max(1, static_cast<int>(w * fit)),
+                             std::max(1, static_cast<int>(h * fit)),
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) return false;
+  sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  return sdlRenderer_ != nullptr;
+}
+
+void Runtime::drawFrame() {
+  if (!sdlRenderer_) return;
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh);
+  if (!renderer_) renderer_ = std::make_unique<Renderer>(sdlRenderer_, 1, 1);
+  renderer_->setScale(ow / contentWidth(), oh / contentHeight());
+  renderer_->clear(background);
+  renderer_->drawTree(*stage_);
+  SDL_RenderPresent(sdlRenderer_);
+}
+
+void Runtime::runWindow(const std::function<bool()>& eachFrame) {
+  Uint64 last = SDL_GetTicks64();
+  bool down = false;
+  while (!quitting_) {
+    SDL_Event ev;
+    int ow = 1, oh = 1;
+    SDL_GetWindowSize(window_, &ow, &oh);
+    auto toContent = [&](int px, int py) {
+      return std::make_pair(px * contentWidth() / ow, py * contentHeight() / oh);
+    };
+    while (SDL_PollEvent(&ev)) {
+      switch (ev.type) {
+        case SDL_QUIT:
+          quit();
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+          if (ev.button.button == SDL_BUTTON_LEFT) {
+            auto [x, y] = toContent(ev.button.x, ev.button.y);
+            down = true;
+            touch(Phase::Began, x, y);
+          }
+          break;
+        case SDL_MOUSEMOTION:
+          if (down) {
+            auto [x, y] = toContent(ev.motion.x, ev.motion.y);
+            touch(Phase::Moved, x, y);
+          }
+          break;
+        case SDL_MOUSEBUTTONUP:
+          if (ev.button.button == SDL_BUTTON_LEFT && down) {
+            auto [x, y] = toContent(ev.button.x, ev.button.y);
+            down = false;
+            touch(Phase::Ended, x, y);
+          }
+          break;
+        case SDL_KEYDOWN: {
+          SDL_Keycode k = ev.key.keysym.sym;
+          if (k == SDLK_LEFT)
+            key("left");
+          else if (k == SDLK_RIGHT)
+            key("right");
+          else if (k == SDLK_ESCAPE)
+            key("escape");
+          else if (k == SDLK_r) {
+            key("r");
+            int cw = 1, ch = 1;
+            SDL_GetWindowSize(window_, &cw, &ch);
+            SDL_SetWindowSize(window_, ch, cw);
+          }
+          break;
+        }
+        default:
+          break;
+      }
+    }
+    Uint64 t = SDL_GetTicks64();
+    clock_.advanceTo(now() + static_cast<double>(t - last));
+    last = t;
+    update();
+    if (eachFrame && !eachFrame()) quit();
+    drawFrame();
+    // Vsync may be missing (a virtual display): hold the frame rate near 60.
+    Uint64 spent = SDL_GetTicks64() - t;
+    if (spent < 16) SDL_Delay(static_cast<Uint32>(16 - spent));
+  }
+}
+
+}  // namespace platform

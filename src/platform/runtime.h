@@ -1,0 +1,164 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/analytics/analytics.h"
+#include "platform/audio/audio.h"
+#include "platform/display/group.h"
+#include "platform/display/shapes.h"
+#include "platform/input/input.h"
+#include "platform/scene/scene.h"
+#include "platform/storage/storage.h"
+#include "platform/system/system.h"
+#include "platform/timing/timing.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace platform {
+
+class Renderer;
+
+// How the content area maps onto the screen, chosen by the app's display
+// configuration before anything is drawn.
+struct DisplayConfig {
+  double contentWidth = 720, contentHeight = 1280;  // in portrait
+  // Picture variants: suffix and the least scale at which it is used,
+  // checked from the largest scale down.
+  std::vector<std::pair<std::string, double>> imageSuffixes{{"@2x", 1.5}, {"@4x", 3}};
+};
+
+enum class Orientation { Portrait, Landscape };
+
+// The platform for one run of the app: display tree, clock, timers and
+// transitions, touches, scenes, audio, system, storage and analytics. All of
+// it is used from the one event thread.
+class Runtime {
+ public:
+  struct Options {
+    bool headless = true;
+    DisplayConfig display;
+    bool landscape = false;
+  };
+
+  Runtime(Options options, std::unique_ptr<audio::Audio> audio);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  // The runtime of this run, for code that has no other way to reach it.
+  static Runtime& current();
+  static bool hasCurrent();
+
+  bool headless() const { return headless_; }
+  // Content size as the app sees it now: swapped in landscape.
+  double contentWidth() const;
+  double contentHeight() const;
+  Orientation orientation() const { return orientation_; }
+  bool isLandscape() const { return orientation_ == Orientation::Landscape; }
+  // Screen pixels per content unit along each axis (stretch-to-fill).
+  double pixelsPerUnitX() const;
+  double pixelsPerUnitY() const;
+  // Content units per screen pixel, as the platform reports them.
+  double xScaleFactor() const { return 1 / pixelsPerUnitX(); }
+  double yScaleFactor() const { return 1 / pixelsPerUnitY(); }
+  const DisplayConfig& display() const { return options_.display; }
+  void setDisplay(const DisplayConfig& d) { options_.display = d; }
+  // The suffix of the picture variant to use at the current scale, or "".
+  std::string imageSuffix() const;
+  // A picture file of a storage directory at a size in content units: the
+  // suffixed variant where the scale asks for it and it exists.
+  std::string variantPath(const std::string& basePath) const;
+
+  Clock& clock() { return clock_; }
+  double now() const { return clock_.now(); }
+  Timers& timers() { return timers_; }
+  Transitions& transitions() { return transitions_; }
+  const std::shared_ptr<Group>& stage() const { return stage_; }
+  Input& input() { return input_; }
+  SceneManager& scenes() { return scenes_; }
+  audio::Audio& audio() { return *audio_; }
+  analytics::Client& analytics() { return analytics_; }
+  System& system() { return system_; }
+  Storage& storage() { return storage_; }
+
+  Color background{0, 0, 0, 1};
+  bool statusBarHidden = true;
+
+  // Turns the device: the content width and height swap and every
+  // orientation listener hears of it.
+  void setOrientation(Orientation o);
+  void rotate() { setOrientation(isLandscape() ? Orientation::Portrait : Orientation::Landscape); }
+  using Listener = std::function<void()>;
+  // Listeners bound to an owner do nothing once the owner is gone.
+  void addOrientationListener(std::weak_ptr<void> owner, Listener l);
+  void addExitListener(std::weak_ptr<void> owner, Listener l);
+  // A key by name ("left", "right", "escape", "r"); true when handled.
+  using KeyListener = std::function<bool(const std::string&)>;
+  void addKeyListener(std::weak_ptr<void> owner, KeyListener l);
+  bool key(const std::string& name);
+  // Tells the app it is closing (the app-exit event) and ends the loop.
+  void quit();
+  bool quitting() const { return quitting_; }
+
+  // Runs the timers, transitions and audio reports due by the clock's time.
+  void update();
+  // Moves the clock by ms in frame steps of 1/60 s, updating at each step.
+  void advance(double ms);
+
+  // Touches in content units, as a finger on the screen would make them.
+  void touch(Phase p, double x, double y, int id = 0) { input_.touch(p, x, y, id, now()); }
+  void tap(double x, double y);
+  void drag(double x1, double y1, double x2, double y2, double ms);
+
+  // Draws the stage to a picture file at the screen's pixel scale.
+  bool snapshot(const std::string& file);
+  // Saves a group's bounds (content units) as a picture file at `scale`.
+  bool saveGroup(const DisplayObject& g, const std::string& file, double scale = 1);
+
+  // Opens the window (or reports why not); false without a display.
+  bool openWindow(int pixelWidth, int pixelHeight, const std::string& title);
+  // The window's loop until quit; a script step runs each frame when given.
+  void runWindow(const std::function<bool()>& eachFrame);
+  void drawFrame();
+
+ private:
+  struct Held {
+    std::weak_ptr<void> owner;
+    bool bound;
+    Listener fn;
+  };
+  struct HeldKey {
+    std::weak_ptr<void> owner;
+    bool bound;
+    KeyListener fn;
+  };
+  void notify(std::vector<Held>& list);
+
+  Options options_;
+  bool headless_;
+  Orientation orientation_ = Orientation::Portrait;
+  Clock clock_;
+  Timers timers_;
+  Transitions transitions_;
+  std::shared_ptr<Group> stage_;
+  Input input_;
+  std::unique_ptr<audio::Audio> audio_;
+  analytics::Client analytics_;
+  System system_;
+  Storage storage_;
+  SceneManager scenes_;
+  std::vector<Held> orientationListeners_, exitListeners_;
+  std::vector<HeldKey> keyListeners_;
+  bool quitting_ = false;
+  bool exitSent_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* sdlRenderer_ = nullptr;
+  std::unique_ptr<Renderer> renderer_;
+};
+
+}  // namespace platform

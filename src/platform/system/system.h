@@ -1,0 +1,51 @@
+#pragma once
+
+#include <ctime>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// What the device tells about itself, its day, its chance and its browser.
+class System {
+ public:
+  System();
+
+  std::string model = "Desktop";
+  int pixelWidth = 720, pixelHeight = 1280;
+  // "apple", "google" or another store name the build targets.
+  std::string store = ORANTIA_STORE;
+  // Whether the platform has audio session properties (phones do).
+  bool hasAudioSession = false;
+
+  // The local date and time that `formatDate` and `today` use: the clock's
+  // real time, or a fixed day (at noon) when one was given.
+  void fixDate(int year, int month, int day);
+  std::tm localTime() const;
+  std::string formatDate(const std::string& pattern) const;
+  std::string todayString() const { return formatDate("%Y-%m-%d"); }
+
+  // Seeded from the clock unless a seed was given.
+  void seed(unsigned s) { rng_.seed(s); }
+  std::mt19937& rng() { return rng_; }
+  // A whole number from lo to hi inclusive.
+  int randomInt(int lo, int hi);
+  double random01();
+
+  // Opens a web address in the browser; headless, it is only recorded.
+  bool headlessUrls = false;
+  bool openURL(const std::string& url);
+  const std::vector<std::string>& openedUrls() const { return opened_; }
+
+ private:
+  std::optional<std::tm> fixed_;
+  std::mt19937 rng_;
+  std::vector<std::string> opened_;
+};
+
+// Parses "YYYY-MM-DD"; nullopt when it is not a real date.
+std::optional<std::tm> parseIsoDate(const std::string& s);
+
+}  // namespace platform
