@@ -2,18 +2,68 @@
 
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <regex>
+
+#include "app/run_options.h"
+#include "platform/system/system.h"
 
 namespace app {
 
+namespace {
+bool parseSize(const std::string& s, int& w, int& h) {
+  std::smatch m;
+  static const std::regex re(R"(^([0-9]{1,5})x([0-9]{1,5})$)");
+  if (!std::regex_match(s, m, re)) return false;
+  w = std::stoi(m[1]);
+  h = std::stoi(m[2]);
+  return w > 0 && h > 0;
+}
+}  // namespace
+
 int runCommandLine(int argc, char** argv) {
-  CLI::App cli{"Orantia: a daily Examen in Spanish"};
+  CLI::App cli{"Orantia: a daily Examen in Spanish.\n"};
   cli.set_version_flag("--version", std::string("orantia ") + ORANTIA_VERSION);
+  cli.footer(
+      "Keys: left and right arrows turn pages, R rotates the device, Esc closes the options or "
+      "quits.\nScript lines: wait MS | tap X Y | touch X Y | drag X1 Y1 X2 Y2 MS | rotate | "
+      "snapshot FILE.png | key NAME | quit (content units, milliseconds).");
+  RunOptions o;
+  std::string screen, seed;
+  cli.add_option("--device", o.device, "Device model to simulate (e.g. iPhone, iPad, Desktop)");
+  cli.add_option("--screen", screen,
+                 "Pixels of the simulated screen, held upright: WxH (720x1280)");
+  cli.add_flag("--landscape", o.landscape, "Start with the device turned to landscape");
+  cli.add_option("--data", o.dataDir, "Keep documents, caches and temporary files under DIR");
+  cli.add_option("--date", o.date, "Fix the day: YYYY-MM-DD");
+  cli.add_option("--seed", seed, "Fix the random draws: a whole number");
+  cli.add_flag("--headless", o.headless, "Run without a window or sound card (virtual clock)");
+  cli.add_option("--script", o.script, "Run the commands of FILE, one per line");
+  cli.add_option("--snapshot", o.snapshot, "Draw the last frame to FILE.png and quit");
+  cli.add_option("--analytics-log", o.analyticsLog, "Mirror analytics events to FILE (JSON lines)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return cli.exit(e);
   }
-  return 0;
+  if (!screen.empty() && !parseSize(screen, o.screenWidth, o.screenHeight)) {
+    std::cerr << "orantia: --screen wants WxH in pixels, such as 720x1280; got \"" << screen << "\""
+              << std::endl;
+    return 2;
+  }
+  if (!o.date.empty() && !platform::parseIsoDate(o.date)) {
+    std::cerr << "orantia: --date wants a real day as YYYY-MM-DD; got \"" << o.date << "\""
+              << std::endl;
+    return 2;
+  }
+  if (!seed.empty()) {
+    static const std::regex digits("^[0-9]{1,9}$");
+    if (!std::regex_match(seed, digits)) {
+      std::cerr << "orantia: --seed wants a whole number; got \"" << seed << "\"" << std::endl;
+      return 2;
+    }
+    o.seed = static_cast<unsigned>(std::stoul(seed));
+  }
+  return runApp(o, argc > 0 ? argv[0] : "orantia");
 }
 
 }  // namespace app

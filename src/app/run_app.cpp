@@ -1,0 +1,95 @@
+#include <SDL.h>
+
+#include <filesystem>
+#include <iostream>
+
+#include "app/config.h"
+#include "app/run_options.h"
+#include "app/script.h"
+#include "app/startup.h"
+#include "platform/audio/audio_factory.h"
+#include "platform/storage/storage.h"
+#include "platform/text/fonts.h"
+
+namespace app {
+
+int runApp(const RunOptions& o, const std::string& programPath) {
+  std::vector<ScriptCommand> script;
+  if (!o.script.empty()) {
+    auto text = platform::readFile(o.script);
+    if (!text) {
+      std::cerr << "orantia: cannot read the script " << o.script << std::endl;
+      return 2;
+    }
+    ScriptError err;
+    auto parsed = parseScript(*text, err);
+    if (!parsed) {
+      std::cerr << "orantia: " << o.script << " line " << err.line << ": " << err.message
+                << std::endl;
+      return 2;
+    }
+    script = std::move(*parsed);
+  }
+
+  if (!o.headless) {
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+      std::cerr << "orantia: no display is available (" << SDL_GetError()
+                << "). Run with --headless to use the app without a window." << std::endl;
+      return 1;
+    }
+  }
+
+  DeviceConfig device = configFor(o.device, o.screenWidth, o.screenHeight);
+  platform::Runtime::Options ro;
+  ro.headless = o.headless;
+  ro.display = device.display;
+  ro.landscape = o.landscape;
+  auto audio =
+      o.headless ? platform::audio::makeHeadlessAudio() : platform::audio::makeDeviceAudio();
+  platform::Runtime rt(ro, std::move(audio));
+  rt.system().model = o.device;
+  rt.system().pixelWidth = o.screenWidth;
+  rt.system().pixelHeight = o.screenHeight;
+  if (auto d = platform::parseIsoDate(o.date))
+    rt.system().fixDate(d->tm_year + 1900, d->tm_mon + 1, d->tm_mday);
+  if (o.seed) rt.system().seed(*o.seed);
+  std::string resources = platform::findResourceDir(programPath);
+  if (o.dataDir.empty())
+    rt.storage().useDefaults(resources);
+  else
+    rt.storage().useDataDir(resources, std::filesystem::absolute(o.dataDir).string());
+  rt.storage().ensureDirs();
+  platform::text::fonts().setResourceDir(resources);
+
+  if (!o.headless && !rt.openWindow(o.screenWidth, o.screenHeight, "Orantia")) {
+    std::cerr << "orantia: cannot open a window (" << SDL_GetError()
+              << "). Run with --headless to use the app without a window." << std::endl;
+    return 1;
+  }
+
+  startApp(rt);
+
+  ScriptRunner runner(rt, std::move(script));
+  if (o.headless) {
+    runner.runHeadless();
+    rt.advance(1000.0 / 60);
+  } else {
+    bool hasScript = !o.script.empty();
+    bool snapshotOnly = !hasScript && !o.snapshot.empty();
+    int frames = 0;
+    rt.runWindow([&] {
+      if (snapshotOnly) return ++frames < 30;
+      return !hasScript || runner.step();
+    });
+  }
+  int status = runner.failed() ? 1 : 0;
+  if (!o.snapshot.empty() && !rt.snapshot(o.snapshot)) {
+    std::cerr << "orantia: cannot write the snapshot " << o.snapshot << std::endl;
+    status = 1;
+  }
+  rt.quit();
+  return status;
+}
+
+}  // namespace app
