@@ -269,21 +269,22 @@ Attributes readAttributes(std::string_view tagText) {
 
 class TreeBuilder {
  public:
-  TreeBuilder() : root_(std::string(kDocumentTag)) { stack_.push_back(&root_); }
+  TreeBuilder() : root_(std::string(kDocumentTag)) { stack_.push_back({&root_, nullptr}); }
 
-  void text(std::string_view raw) { stack_.back()->appendText(unescape(raw)); }
+  void text(std::string_view raw) { stack_.back().element->appendText(unescape(raw)); }
 
   void startTag(std::string_view tagText) {
     std::string name = startTagName(tagText).value_or(std::string(kUnnamedTag));
     const TagInfo* info = tagInfo(name);
     // Close elements whose end may be left out and that may not hold the new one.
     while (stack_.size() > 1) {
-      const TagInfo* topInfo = tagInfo(stack_.back()->tag());
+      const TagInfo* topInfo = stack_.back().info;
       if (!topInfo || !topInfo->optionalEnd || topInfo->child.contains(name)) break;
       pop();
     }
-    Element& element = stack_.back()->appendElement(std::move(name), readAttributes(tagText));
-    if (!info || !info->empty) push(element);
+    Element& element =
+        stack_.back().element->appendElement(std::move(name), readAttributes(tagText));
+    if (!info || !info->empty) push(element, info);
   }
 
   void endTag(std::string_view tagText) {
@@ -300,21 +301,28 @@ class TreeBuilder {
   Element finish() { return std::move(root_); }
 
  private:
-  void push(Element& element) {
-    stack_.push_back(&element);
+  void push(Element& element, const TagInfo* info) {
+    stack_.push_back({&element, info});
     ++openCount_[element.tag()];
   }
 
   // Takes the top element off the stack (never the root) and gives its tag.
   std::string_view pop() {
-    Element* top = stack_.back();
+    Element* top = stack_.back().element;
     stack_.pop_back();
     --openCount_[top->tag()];
     return top->tag();
   }
 
+  // An open element with its table entry, looked up once: a tag name can be
+  // as long as the input, so it is not hashed again for every later tag.
+  struct Open {
+    Element* element;
+    const TagInfo* info;
+  };
+
   Element root_;
-  std::vector<Element*> stack_;  // open elements, the root at the bottom
+  std::vector<Open> stack_;  // the root at the bottom
   std::unordered_map<std::string, std::size_t> openCount_;
 };
 

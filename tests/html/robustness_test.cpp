@@ -96,6 +96,15 @@ TEST(Robustness, AnUnfinishedTenMegabyteTagIsOneElement) {
   EXPECT_TRUE(element->attributes().empty());
 }
 
+TEST(Robustness, ALongTagNameIsNotReadAgainForEveryLaterTag) {
+  const std::string name(1u << 20, 'q');
+  const html::Element root = html::parsestr("<" + name + ">" + repeat("<br>", kDeep) + "</" + name +
+                                            ">" + repeat("<br>", 3));
+  ASSERT_EQ(root.children().size(), 4u);
+  EXPECT_EQ(root.children()[0].element()->tag(), name);
+  EXPECT_EQ(root.children()[0].element()->children().size(), static_cast<std::size_t>(kDeep));
+}
+
 TEST(Robustness, AttributeScanStaysLinearOnHostileTags) {
   struct Case {
     std::string markup;
