@@ -25,9 +25,11 @@ Group::~Group() {
 
 void Group::insert(const ObjectPtr& child, size_t index) {
   if (!child || child.get() == this) return;
-  // Refuse to make a cycle: a group cannot hold one of its ancestors.
-  for (Group* p = this; p; p = p->parent_)
-    if (p == child.get()) return;
+  // Refuse to make a cycle: a group cannot hold one of its ancestors. Only a
+  // group with children can be an ancestor, so new groups skip the walk.
+  if (auto* cg = dynamic_cast<Group*>(child.get()); cg && !cg->children_.empty())
+    for (Group* p = this; p; p = p->parent_)
+      if (p == child.get()) return;
   ObjectPtr keep = child;
   if (keep->parent_) keep->parent_->remove(keep.get());
   index = std::min(index, children_.size());

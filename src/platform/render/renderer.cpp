@@ -20,8 +20,13 @@ std::mutex& surfaceMutex() {
   static std::mutex m;
   return m;
 }
-std::unordered_map<std::string, SDL_Surface*>& surfaces() {
-  static std::unordered_map<std::string, SDL_Surface*> s;
+struct SurfaceCache : std::unordered_map<std::string, SDL_Surface*> {
+  ~SurfaceCache() {
+    for (auto& [path, s] : *this) SDL_FreeSurface(s);
+  }
+};
+SurfaceCache& surfaces() {
+  static SurfaceCache s;
   return s;
 }
 

@@ -1,0 +1,100 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "harness.h"
+#include "platform/display/factory.h"
+#include "platform/text/fonts.h"
+
+using namespace platform;
+
+namespace {
+struct Pixels {
+  SDL_Surface* s = nullptr;
+  explicit Pixels(const std::string& file) {
+    SDL_Surface* raw = IMG_Load(file.c_str());
+    if (raw) {
+      s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+      SDL_FreeSurface(raw);
+    }
+  }
+  ~Pixels() { SDL_FreeSurface(s); }
+  SDL_Color at(int x, int y) const {
+    auto* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
+    return {p[0], p[1], p[2], p[3]};
+  }
+};
+}  // namespace
+
+TEST(Render, SnapshotShowsARectangleAndText) {
+  harness::TempDir dir;
+  harness::App app(
+      {.contentWidth = 200, .contentHeight = 100, .pixelWidth = 400, .pixelHeight = 200});
+  app->background = {0, 0, 0, 1};
+  auto r = newRect(50, 50, 40, 20, app->stage().get());  // 30..70 x 40..60
+  r->fill = {1, 0, 0, 1};
+  auto t = newText("Hola", "fonts/none-such", 30, app->stage().get());
+  t->anchorX = 0;
+  t->anchorY = 0;
+  t->x = 110;
+  t->y = 10;
+  t->fill = {0, 1, 0, 1};
+  std::string file = (dir.path() / "frame.png").string();
+  ASSERT_TRUE(app->snapshot(file));
+  Pixels px(file);
+  ASSERT_NE(px.s, nullptr);
+  EXPECT_EQ(px.s->w, 400);  // two pixels per content unit
+  SDL_Color inside = px.at(100, 100), outside = px.at(20, 100);
+  EXPECT_EQ(inside.r, 255);
+  EXPECT_EQ(inside.g, 0);
+  EXPECT_EQ(outside.r, 0);
+  int green = 0;
+  for (int y = 20; y < 20 + int(t->height() * 2); ++y)
+    for (int x = 220; x < 220 + int(t->width() * 2) && x < 400; ++x)
+      if (px.at(x, y).g > 128) ++green;
+  EXPECT_GT(green, 50) << "the text left no mark";
+  int strayGreen = 0;
+  for (int y = 150; y < 200; ++y)
+    for (int x = 220; x < 400; ++x)
+      if (px.at(x, y).g > 128) ++strayGreen;
+  EXPECT_EQ(strayGreen, 0);
+}
+
+TEST(Render, HiddenAndTransparentObjectsAreNotDrawn) {
+  harness::TempDir dir;
+  harness::App app(
+      {.contentWidth = 100, .contentHeight = 100, .pixelWidth = 100, .pixelHeight = 100});
+  auto a = newRect(25, 50, 50, 100, app->stage().get());
+  a->isVisible = false;
+  auto b = newRect(75, 50, 50, 100, app->stage().get());
+  b->alpha = 0;
+  std::string file = (dir.path() / "f.png").string();
+  ASSERT_TRUE(app->snapshot(file));
+  Pixels px(file);
+  EXPECT_EQ(px.at(25, 50).r, 0);
+  EXPECT_EQ(px.at(75, 50).r, 0);
+}
+
+TEST(Fonts, UnknownNameUsesTheDefaultFaceWithOneLine) {
+  harness::App app;
+  harness::Console console;
+  auto& reg = text::fonts();
+  double w = reg.measure("fonts/NoSuchFace-Regular", 20, "Examen");
+  reg.measure("fonts/NoSuchFace-Regular", 30, "Examen");
+  EXPECT_GT(w, 0);
+  EXPECT_EQ(console.count("NoSuchFace-Regular"), 1u);
+  EXPECT_EQ(console.count("WARNING"), 1u);
+}
+
+TEST(Fonts, WidthsScaleWithTheSizeAndAddUp) {
+  harness::App app;
+  auto& reg = text::fonts();
+  double w10 = reg.measure("native.systemFont", 10, "Buenas noches");
+  double w40 = reg.measure("native.systemFont", 40, "Buenas noches");
+  EXPECT_NEAR(w40, 4 * w10, 1e-9);
+  EXPECT_DOUBLE_EQ(reg.measure("native.systemFont", 20, ""), 0);
+  // Accented letters are measured as one glyph each, not byte by byte.
+  EXPECT_NEAR(reg.measure("native.systemFont", 20, "é"), reg.measure("native.systemFont", 20, "e"),
+              2);
+  EXPECT_TRUE(reg.covers("native.systemFont", "áéíóúüñ¿¡«»"));
+}
