@@ -12,9 +12,11 @@ packages=(
   libbenchmark-dev libcpp-httplib-dev libpango1.0-dev
   xvfb xauth
   fonts-open-sans fonts-cabin fonts-lobster fonts-ebgaramond fonts-dejavu-core
+  fonts-linuxlibertine
 )
 generator_packages=(
   libcairo2-dev fluidsynth fluid-soundfont-gm sox libsox-fmt-mp3 lame imagemagick
+  libjpeg-dev libpng-dev
 )
 
 if [[ "${1:-}" == "--generators" ]]; then
