@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""Makes the music tracks and the two click sounds of the app.
+
+    build.py --out RESOURCES_DIR [--work DIR] [--only NAME ...] [--jobs N]
+
+Writes RESOURCES_DIR/All_music/<track>.mp3 and RESOURCES_DIR/assets/button-30.mp3,
+button-46.mp3. Everything is seeded, so a second run gives the same files.
+"""
+
+import argparse
+import concurrent.futures
+import math
+import os
+import pathlib
+import shutil
+import sys
+import tempfile
+
+import clicks
+import dsp
+import nature
+import pieces
+
+TARGET_LUFS = -20.0  # every track equally loud
+PEAK_CEILING_DB = -3.0
+EDGE_FADE_S = 0.005  # a tiny fade at both ends, so that no player can click there
+MUSIC_CROSSFADE_S = 2.0
+MUSIC_KBPS = 80
+NATURE_KBPS = 96  # broadband noise needs a little more
+
+TRACKS = [
+    "Campfire", "WindChimes", "RainWithThunder", "TricklingWater", "BeachWaves", "Choir",
+    "AcousticGuitar", "Piano", "QuietPiano", "Ambient", "Solemn", "Atmosphere", "Calm",
+    "Explore", "Flow", "Healing", "Morning",
+]
+
+
+def render_piece(piece, work, name):
+    """Renders three passes of the piece and cuts the middle one out as the loop."""
+    midi = work / (name + ".mid")
+    take = work / (name + "-take.wav")
+    shaped = work / (name + "-shaped.wav")
+    piece.write_midi(str(midi))
+    dsp.render_midi(str(midi), str(take))
+    dsp.sox(take, *dsp.FLOAT, shaped, *piece.effects)
+    loop = dsp.seconds_to_samples(piece.loop_seconds)
+    out = work / (name + "-loop.wav")
+    dsp.loop_cut(shaped, out, loop, loop, dsp.seconds_to_samples(MUSIC_CROSSFADE_S), False, work)
+    return out
+
+
+def render_nature(maker, take, work, name, *args):
+    samples, effects = maker(take, *args)
+    raw = work / (name + ".f32")
+    shaped = work / (name + "-shaped.wav")
+    dsp.write_raw(raw, samples)
+    dsp.raw_to_wav(raw, 2, shaped, effects)
+    out = work / (name + "-loop.wav")
+    dsp.loop_cut(shaped, out, dsp.seconds_to_samples(take.warmup), dsp.seconds_to_samples(take.loop),
+                 dsp.seconds_to_samples(take.crossfade), True, work)
+    return out
+
+
+def make_loop(name, work):
+    if name in nature.NATURE:
+        maker, seconds = nature.NATURE[name]
+        return render_nature(maker, nature.Take(seconds), work, name), NATURE_KBPS
+    if name == "WindChimes":
+        seconds = 88.0
+        gust = nature.gust_curve(seconds)
+        chimes = render_piece(pieces.wind_chimes(gust), work, "chimes")
+        air = render_nature(nature.wind, nature.Take(seconds), work, "wind", gust)
+        both = work / "WindChimes-loop.wav"
+        dsp.sox("-m", "-v", "1", chimes, "-v", "1", air, *dsp.FLOAT, both)
+        return both, MUSIC_KBPS
+    return render_piece(pieces.PIECES[name](), work, name), MUSIC_KBPS
+
+
+def level(source, out, work):
+    """Brings a loop to the common loudness; a gentle limiter keeps the peaks low."""
+    lufs, peak = dsp.loudness(source)
+    gain = TARGET_LUFS - lufs
+    if peak + gain <= PEAK_CEILING_DB:
+        dsp.sox(source, *dsp.FLOAT, out, "gain", "%.3f" % gain)
+        return
+    # Loud peaks: limit them, then correct the loudness the limiter took away.
+    limited = work / "limited.wav"
+    for _ in range(4):
+        dsp.sox(source, *dsp.FLOAT, limited, "gain", "%.3f" % gain,
+                "compand", "0.002,0.08", "6:-40,-40,%.1f,%.1f,0,%.1f" % (PEAK_CEILING_DB - 5, PEAK_CEILING_DB - 4.5,
+                                                                          PEAK_CEILING_DB - 1.5),
+                "0", "-90", "0.002")
+        lufs, _ = dsp.loudness(limited)
+        if abs(lufs - TARGET_LUFS) < 0.1:
+            break
+        gain += TARGET_LUFS - lufs
+    shutil.copy(limited, out)
+
+
+def make_track(name, out_dir, work_root):
+    work = pathlib.Path(tempfile.mkdtemp(prefix=name + "-", dir=work_root))
+    loop, kbps = make_loop(name, work)
+    leveled = work / (name + "-level.wav")
+    level(loop, leveled, work)
+    final = work / (name + ".wav")
+    dsp.sox(leveled, *dsp.FLOAT, final, "fade", "h", "%.3f" % EDGE_FADE_S, "-0", "%.3f" % EDGE_FADE_S)
+    target = out_dir / "All_music" / (name + ".mp3")
+    dsp.encode_mp3(final, target, kbps, False, name, work)
+    return name
+
+
+def make_clicks(out_dir, work_root):
+    work = pathlib.Path(tempfile.mkdtemp(prefix="clicks-", dir=work_root))
+    for name, samples in clicks.CLICKS.items():
+        raw = work / (name + ".f32")
+        wav = work / (name + ".wav")
+        dsp.write_raw(raw, samples())
+        dsp.sox(*dsp.RAW_IN, "-c", 1, raw, *dsp.FLOAT, wav)
+        dsp.encode_mp3(wav, out_dir / "assets" / (name + ".mp3"), 96, True, name, work)
+    return "clicks"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", required=True, type=pathlib.Path)
+    parser.add_argument("--work", type=pathlib.Path, help="keep intermediate files here")
+    parser.add_argument("--only", nargs="*", help="tracks to make (default: all, and the clicks)")
+    parser.add_argument("--jobs", type=int, default=min(8, os.cpu_count() or 1))
+    args = parser.parse_args()
+    names = args.only if args.only else TRACKS + ["clicks"]
+    unknown = [n for n in names if n not in TRACKS and n != "clicks"]
+    if unknown:
+        parser.error("unknown track: " + ", ".join(unknown))
+    (args.out / "All_music").mkdir(parents=True, exist_ok=True)
+    (args.out / "assets").mkdir(parents=True, exist_ok=True)
+    work_root = args.work or pathlib.Path(tempfile.mkdtemp(prefix="orantia-sound-"))
+    work_root.mkdir(parents=True, exist_ok=True)
+    failed = False
+    with concurrent.futures.ProcessPoolExecutor(max_workers=args.jobs) as pool:
+        jobs = {}
+        for n in names:
+            if n == "clicks":
+                jobs[pool.submit(make_clicks, args.out, work_root)] = n
+            else:
+                jobs[pool.submit(make_track, n, args.out, work_root)] = n
+        for job in concurrent.futures.as_completed(jobs):
+            try:
+                print("made", job.result(), flush=True)
+            except Exception as e:  # report every failing track, not just the first
+                print("FAILED %s: %s" % (jobs[job], e), file=sys.stderr, flush=True)
+                failed = True
+    if not args.work:
+        shutil.rmtree(work_root, ignore_errors=True)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

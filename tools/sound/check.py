@@ -1,0 +1,188 @@
+#!/usr/bin/env python3
+"""Checks the made sound files as the app will hear them.
+
+    check.py RESOURCES_DIR [--spectrograms DIR]
+
+Decodes each MP3 with libmpg123 (gapless, as SDL_mixer does) and prints its
+length, loudness, peak, the level of its first and last second, and how much
+the loop point stands out from the rest of the track (a click would show as a
+large positive number). Fails when a file is missing or outside the limits.
+"""
+
+import argparse
+import array
+import ctypes
+import ctypes.util
+import math
+import pathlib
+import sys
+import tempfile
+
+import build
+import dsp
+
+MPG123_DONE = -12
+MPG123_OK = 0
+MPG123_NEW_FORMAT = -11
+MPG123_ENC_FLOAT_32 = 0x200
+
+MIN_SECONDS, MAX_SECONDS = 60.0, 120.0
+LOUDNESS_TOLERANCE = 1.0
+MAX_PEAK_DB = -1.0
+MAX_JOIN_DB = 6.0
+MAX_TOTAL_BYTES = 18 * 1024 * 1024
+MAX_CLICK_SECONDS = 0.3
+
+
+class Decoder:
+    def __init__(self):
+        name = ctypes.util.find_library("mpg123") or "libmpg123.so.0"
+        self.lib = ctypes.CDLL(name)
+        self.lib.mpg123_new.restype = ctypes.c_void_p
+        self.lib.mpg123_new.argtypes = [ctypes.c_char_p, ctypes.POINTER(ctypes.c_int)]
+        for f in ("mpg123_open", "mpg123_read", "mpg123_getformat", "mpg123_format", "mpg123_format_none",
+                  "mpg123_close", "mpg123_delete"):
+            getattr(self.lib, f).restype = ctypes.c_int
+        self.lib.mpg123_delete.restype = None
+        self.lib.mpg123_init()
+
+    def decode(self, path):
+        """Returns (rate, channels, interleaved float samples)."""
+        err = ctypes.c_int(0)
+        h = ctypes.c_void_p(self.lib.mpg123_new(None, ctypes.byref(err)))
+        if not h:
+            raise RuntimeError("mpg123_new failed")
+        try:
+            self.lib.mpg123_format_none(h)
+            for ch in (1, 2):
+                self.lib.mpg123_format(h, ctypes.c_long(dsp.RATE), ctypes.c_int(ch), ctypes.c_int(MPG123_ENC_FLOAT_32))
+            if self.lib.mpg123_open(h, str(path).encode()) != MPG123_OK:
+                raise RuntimeError("cannot open " + str(path))
+            rate, channels, enc = ctypes.c_long(), ctypes.c_int(), ctypes.c_int()
+            self.lib.mpg123_getformat(h, ctypes.byref(rate), ctypes.byref(channels), ctypes.byref(enc))
+            out = bytearray()
+            buf = ctypes.create_string_buffer(1 << 16)
+            done = ctypes.c_size_t()
+            while True:
+                r = self.lib.mpg123_read(h, buf, ctypes.c_size_t(len(buf)), ctypes.byref(done))
+                out += buf.raw[: done.value]
+                if r == MPG123_DONE:
+                    break
+                if r not in (MPG123_OK, MPG123_NEW_FORMAT):
+                    raise RuntimeError("decoding %s failed (%d)" % (path, r))
+            self.lib.mpg123_close(h)
+            a = array.array("f")
+            a.frombytes(bytes(out))
+            return rate.value, channels.value, a
+        finally:
+            self.lib.mpg123_delete(h)
+
+
+def roughness(a, channels, start, length):
+    """Energy of the second difference (what a click is made of) over frames
+    [start, start + length) of interleaved samples, summed over channels."""
+    total = 0.0
+    n = len(a) // channels
+    for c in range(channels):
+        for i in range(start, start + length):
+            x0 = a[((i - 1) % n) * channels + c]
+            x1 = a[(i % n) * channels + c]
+            x2 = a[((i + 1) % n) * channels + c]
+            d = x2 - 2 * x1 + x0
+            total += d * d
+    return total
+
+
+def join_db(a, channels):
+    """How much rougher the 10 ms around the loop point are than the track's
+    typical 10 ms (median over the track), in dB."""
+    n = len(a) // channels
+    w = 441
+    samples = [roughness(a, channels, s, w) for s in range(w, n - 2 * w, n // 60)]
+    samples.sort()
+    typical = samples[len(samples) // 2] + 1e-20
+    return 10 * math.log10((roughness(a, channels, n - w // 2, w) + 1e-20) / typical)
+
+
+def write_wav(a, channels, path, work):
+    raw = work / "decoded.f32"
+    dsp.write_raw(raw, a)
+    dsp.sox(*dsp.RAW_IN, "-c", channels, raw, *dsp.FLOAT, path)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("resources", type=pathlib.Path)
+    parser.add_argument("--spectrograms", type=pathlib.Path, help="write a PNG per file and per loop point here")
+    args = parser.parse_args()
+    decoder = Decoder()
+    work = pathlib.Path(tempfile.mkdtemp(prefix="orantia-sound-check-"))
+    if args.spectrograms:
+        args.spectrograms.mkdir(parents=True, exist_ok=True)
+    problems = []
+    total = 0
+    print("%-16s %7s %7s %7s %7s %7s %7s %8s" % ("track", "seconds", "LUFS", "peak", "first", "last", "join", "KiB"))
+    for name in build.TRACKS:
+        path = args.resources / "All_music" / (name + ".mp3")
+        if not path.exists():
+            problems.append("%s: missing" % path)
+            continue
+        size = path.stat().st_size
+        total += size
+        rate, channels, a = decoder.decode(path)
+        frames = len(a) // channels
+        seconds = frames / rate
+        wav = work / (name + ".wav")
+        write_wav(a, channels, wav, work)
+        lufs, peak = dsp.loudness(wav)
+        first = dsp.stats(wav, ["trim", "0", "1"])["RMS lev dB"][0]
+        last = dsp.stats(wav, ["trim", "-1"])["RMS lev dB"][0]
+        join = join_db(a, channels)
+        print("%-16s %7.2f %7.2f %7.2f %7.2f %7.2f %7.2f %8d" % (name, seconds, lufs, peak, first, last, join,
+                                                                 size // 1024))
+        if not MIN_SECONDS <= seconds <= MAX_SECONDS:
+            problems.append("%s: %.1f s long" % (name, seconds))
+        if abs(lufs - build.TARGET_LUFS) > LOUDNESS_TOLERANCE:
+            problems.append("%s: loudness %.1f LUFS" % (name, lufs))
+        if peak > MAX_PEAK_DB:
+            problems.append("%s: peak %.1f dBFS" % (name, peak))
+        if join > MAX_JOIN_DB:
+            problems.append("%s: the loop point stands out by %.1f dB" % (name, join))
+        if args.spectrograms:
+            dsp.sox(wav, "-n", "remix", "-", "spectrogram", "-x", "1200", "-y", "257", "-t", name,
+                    "-o", args.spectrograms / (name + ".png"))
+            seam = work / (name + "-seam.wav")
+            dsp.sox(wav, *dsp.FLOAT, seam, "trim", "-3", ":", "trim", "0", "3")
+            dsp.sox(wav, wav, *dsp.FLOAT, work / "twice.wav")
+            dsp.sox(work / "twice.wav", *dsp.FLOAT, seam, "trim", "%ds" % (frames - 3 * rate), "%ds" % (6 * rate))
+            dsp.sox(seam, "-n", "remix", "-", "spectrogram", "-x", "600", "-y", "257",
+                    "-t", name + ": 3 s before and after the loop point", "-o", args.spectrograms / (name + "-seam.png"))
+    print("total %.1f MiB" % (total / 1048576))
+    if total > MAX_TOTAL_BYTES:
+        problems.append("the tracks take %.1f MiB" % (total / 1048576))
+    clicks = {}
+    for name in ("button-30", "button-46"):
+        path = args.resources / "assets" / (name + ".mp3")
+        if not path.exists():
+            problems.append("%s: missing" % path)
+            continue
+        rate, channels, a = decoder.decode(path)
+        seconds = len(a) / channels / rate
+        wav = work / (name + ".wav")
+        write_wav(a, channels, wav, work)
+        st = dsp.stats(wav)
+        clicks[name] = a
+        print("%-16s %7.3f s  peak %6.2f dBFS  rms %6.2f dB" % (name, seconds, st["Pk lev dB"][0], st["RMS lev dB"][0]))
+        if seconds >= MAX_CLICK_SECONDS:
+            problems.append("%s: %.3f s long" % (name, seconds))
+        if st["Pk lev dB"][0] > -6:
+            problems.append("%s: not soft (peak %.1f dBFS)" % (name, st["Pk lev dB"][0]))
+    if len(clicks) == 2 and clicks["button-30"] == clicks["button-46"]:
+        problems.append("the two clicks are the same sound")
+    for p in problems:
+        print("PROBLEM:", p, file=sys.stderr)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
