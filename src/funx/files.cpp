@@ -1,0 +1,206 @@
+#include "funx/files.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <vector>
+
+#include "funx/strings.h"
+#include "platform/runtime.h"
+
+namespace funx {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<std::string> resolve(const std::string& name, Dir dir) {
+  if (!platform::Runtime::hasCurrent()) return std::nullopt;
+  return platform::Runtime::current().storage().pathFor(name, dir);
+}
+
+std::string storageRoot(Dir dir) {
+  if (!platform::Runtime::hasCurrent()) return {};
+  return platform::Runtime::current().storage().dir(dir);
+}
+
+bool isTable(const Json& v) {
+  return v.is_object() || v.is_array();
+}
+
+void mergeInto(Json& target, const Json& source);
+
+void mergeSlot(Json& slot, const Json& value) {
+  if (isTable(value) && isTable(slot))
+    mergeInto(slot, value);
+  else
+    slot = value;
+}
+
+// Null stands for an absent entry: it has nothing to lay over the target.
+void mergeInto(Json& target, const Json& source) {
+  if (target.is_array() && source.is_array()) {
+    for (size_t i = 0; i < source.size(); ++i)
+      if (!source[i].is_null()) mergeSlot(target[i], source[i]);
+    return;
+  }
+  if (target.is_array()) {
+    Json keyed = Json::object();
+    for (size_t i = 0; i < target.size(); ++i) keyed[std::to_string(i + 1)] = std::move(target[i]);
+    target = std::move(keyed);
+  }
+  if (source.is_array()) {
+    for (size_t i = 0; i < source.size(); ++i)
+      if (!source[i].is_null()) mergeSlot(target[std::to_string(i + 1)], source[i]);
+    return;
+  }
+  for (const auto& [key, value] : source.items())
+    if (!value.is_null()) mergeSlot(target[key], value);
+}
+
+bool isDirectory(const std::string& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+
+}  // namespace
+
+bool fileExists(const std::optional<std::string>& name, Dir dir) {
+  if (!name) return false;
+  auto path = resolve(*name, dir);
+  if (!path) return false;
+  FILE* f = std::fopen(path->c_str(), "rb");
+  if (!f) return false;
+  std::fclose(f);
+  return true;
+}
+
+bool saveData(const std::string& path, std::string_view text) {
+  if (platform::writeFileAtomic(path, std::string(text))) return true;
+  std::cout << "Error: funx.saveData: Could not create file " << path << std::endl;
+  return false;
+}
+
+std::optional<std::string> loadData(const std::string& path) {
+  auto text = platform::readFile(path);
+  if (!text) std::cout << "scripts.funx.loadData: No file found at " << path << std::endl;
+  return text;
+}
+
+bool saveTable(const Json& table, const std::optional<std::string>& name, Dir dir) {
+  if (table.is_null() || !name) return true;
+  auto path = resolve(*name, dir);
+  if (!path) return false;
+  // Replacing invalid UTF-8 keeps a stray byte from losing the whole table.
+  return saveData(*path, table.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+LoadedTable loadTable(const std::optional<std::string>& name, Dir dir) {
+  LoadedTable out;
+  if (!fileExists(name, dir)) return out;
+  auto text = loadData(*resolve(*name, dir));
+  if (!text) return out;
+  if (text->empty()) {
+    out.status = LoadedTable::Status::Loaded;
+    out.table = Json::object();
+    return out;
+  }
+  Json decoded = Json::parse(*text, nullptr, false);
+  if (decoded.is_discarded()) {
+    out.status = LoadedTable::Status::Undecodable;
+    return out;
+  }
+  out.status = LoadedTable::Status::Loaded;
+  out.table = std::move(decoded);
+  return out;
+}
+
+std::optional<KeyValues> loadTableFromFile(const std::optional<std::string>& path,
+                                           std::string_view delimiter) {
+  if (!path) {
+    std::cout << "WARNING: loadTableFromFile: Missing file name." << std::endl;
+    return std::nullopt;
+  }
+  auto text = platform::readFile(*path);
+  if (!text) {
+    std::cout << "WARNING: loadTableFromFile: File not found (" << *path << ")" << std::endl;
+    return std::nullopt;
+  }
+  KeyValues table;
+  for (const std::string& record : split(*text, delimiter)) {
+    std::string body = ltrim(record);
+    if (body.empty()) continue;
+    if (body[0] == '#' || body[0] == '/' || body[0] == '-') continue;
+    std::vector<std::string> parts = split(record, "=", true);
+    if (parts.empty()) continue;
+    if (parts.size() >= 2)
+      table[parts[0]] = parts[1];
+    else
+      table.erase(parts[0]);
+  }
+  return table;
+}
+
+const Json& tableMerge(Json& target, const Json& source) {
+  if (!isTable(target)) return source;
+  if (!isTable(source)) return target;
+  mergeInto(target, source);
+  return target;
+}
+
+KeyValues& tableMerge(KeyValues& target, const KeyValues& source) {
+  for (const auto& [key, value] : source) target[key] = value;
+  return target;
+}
+
+void mkdirTree(std::string_view path, Dir dir) {
+  std::string p(path);
+  for (std::string prev; prev != p;) {
+    prev = p;
+    p = replaceAll(p, "/./", "/");
+    p = replaceAll(p, "//", "/");
+  }
+  if (p.ends_with("/.")) p.resize(p.size() - 2);
+
+  const std::string base = storageRoot(dir);
+  std::string reached;  // from the storage directory, "" being itself
+  for (const std::string& component : split(p, "/")) {
+    std::string candidate = reached + "/" + component;
+    // "..", or a storage directory that is not set, would lead outside.
+    if (base.empty() || component == "..") {
+      std::cout << "ERROR: mkdirTree: Cannot create directory: " << candidate << std::endl;
+      continue;
+    }
+    if (isDirectory(base + candidate)) {
+      reached = candidate;
+    } else if (isDirectory(base + reached)) {
+      std::error_code ec;
+      if (fs::create_directory(base + candidate, ec) && !ec)
+        reached = candidate;
+      else
+        std::cout << "ERROR: mkdirTree: Cannot create directory: " << candidate << std::endl;
+    } else {
+      std::cout << "ERROR: mkdirTree: Cannot find directory: " << reached << std::endl;
+    }
+  }
+}
+
+void rmDir(std::string_view path, Dir dir, bool keep) {
+  auto full = resolve(std::string(path), dir);
+  if (!full || storageRoot(dir).empty()) return;
+  std::error_code ec;
+  // A link is not followed: removing "through" it would reach outside.
+  if (!fs::is_directory(fs::symlink_status(*full, ec))) return;
+  // Listed first: removing entries while reading the directory may skip some.
+  std::vector<fs::path> entries;
+  for (const auto& entry : fs::directory_iterator(*full, ec)) entries.push_back(entry.path());
+  for (const auto& entry : entries) {
+    std::error_code ignored;
+    fs::remove_all(entry, ignored);
+  }
+  if (keep) return;
+  bool isRoot = fs::weakly_canonical(*full, ec) == fs::weakly_canonical(storageRoot(dir), ec);
+  if (!isRoot) fs::remove(*full, ec);
+}
+
+}  // namespace funx
