@@ -1,0 +1,507 @@
+#include "scene_kit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace art {
+
+void SceneKit::sky(std::initializer_list<Stop> stops) {
+  cairo_rectangle(cr_, 0, 0, w_, h_);
+  setPattern(cr_, linear(0, 0, 0, h_, stops));
+  cairo_fill(cr_);
+}
+
+void SceneKit::glow(double x, double y, double r, const Colour& c) {
+  cairo_rectangle(cr_, 0, 0, w_, h_);
+  setPattern(cr_, radial(X(x), Y(y), 0, S(r),
+                         {{0, c}, {0.35, withAlpha(c, c.a * 0.45)}, {1, withAlpha(c, 0)}}));
+  cairo_fill(cr_);
+}
+
+void SceneKit::disc(double x, double y, double r, const Colour& c) {
+  cairo_arc(cr_, X(x), Y(y), S(r), 0, 2 * M_PI);
+  setColour(cr_, c);
+  cairo_fill(cr_);
+}
+
+void SceneKit::crescent(double x, double y, double r, const Colour& c, double turn) {
+  cairo_push_group(cr_);
+  disc(x, y, r, c);
+  cairo_set_operator(cr_, CAIRO_OPERATOR_CLEAR);
+  cairo_arc(cr_, X(x) + S(r) * turn, Y(y) - S(r) * turn * 0.6, S(r) * 0.86, 0, 2 * M_PI);
+  cairo_fill(cr_);
+  cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+  cairo_pop_group_to_source(cr_);
+  cairo_paint(cr_);
+}
+
+void SceneKit::rays(double x, double y, int n, double spread, double direction, const Colour& c) {
+  double len = std::hypot(w_, h_) * 1.2;
+  for (int i = 0; i < n; ++i) {
+    double a = direction - spread / 2 + spread * (i + 0.5) / n;
+    double half = spread / n * 0.22;
+    cairo_move_to(cr_, X(x), Y(y));
+    cairo_line_to(cr_, X(x) + std::cos(a - half) * len, Y(y) + std::sin(a - half) * len);
+    cairo_line_to(cr_, X(x) + std::cos(a + half) * len, Y(y) + std::sin(a + half) * len);
+    cairo_close_path(cr_);
+  }
+  setPattern(cr_, radial(X(x), Y(y), 0, len * 0.6, {{0, c}, {1, withAlpha(c, 0)}}));
+  cairo_fill(cr_);
+}
+
+void SceneKit::stars(uint64_t seed, int n, double maxY, const Colour& c) {
+  Rng rng(seed);
+  for (int i = 0; i < n; ++i) {
+    double x = rng.uniform(), y = rng.uniform(0, maxY) * rng.uniform(0.3, 1);
+    double r = rng.uniform(0.0012, 0.0032) * (rng.below(9) == 0 ? 1.8 : 1);
+    disc(x, y, r, withAlpha(c, c.a * rng.uniform(0.5, 1)));
+  }
+}
+
+void SceneKit::cloud(double x, double y, double width, const Colour& c, uint64_t seed) {
+  // Rounded puffs on a flat base, as a flat illustration draws them.
+  Rng rng(seed);
+  double W = X(width) * 0.5, base = Y(y);
+  cairo_save(cr_);
+  cairo_new_path(cr_);
+  cairo_rectangle(cr_, 0, 0, w_, base);
+  cairo_clip(cr_);
+  int puffs = 3 + rng.below(3);
+  for (int i = 0; i < puffs; ++i) {
+    double t = (i + 0.5) / puffs;
+    double cx = X(x) - W + 2 * W * t;
+    double r = W / puffs * rng.uniform(1.0, 1.6) * (1 - std::abs(t - 0.5) * 0.9);
+    cairo_new_sub_path(cr_);
+    cairo_arc(cr_, cx, base - r * 0.55, r, 0, 2 * M_PI);
+  }
+  roundedRect(cr_, X(x) - W * 1.05, base - W * 0.16, W * 2.1, W * 0.16, W * 0.08);
+  // One colour over the union of the puffs: overlaps do not darken.
+  setColour(cr_, c);
+  cairo_fill(cr_);
+  cairo_restore(cr_);
+}
+
+void SceneKit::mist(double y, double height, const Colour& c) {
+  cairo_rectangle(cr_, 0, Y(y - height / 2), w_, Y(height));
+  setPattern(cr_, linear(0, Y(y - height / 2), 0, Y(y + height / 2),
+                         {{0, withAlpha(c, 0)}, {0.5, c}, {1, withAlpha(c, 0)}}));
+  cairo_fill(cr_);
+}
+
+SceneKit::Surface SceneKit::hills(uint64_t seed, double base, double amp, double freq,
+                                  const Colour& top, const Colour& bottom, bool sharp, int octaves,
+                                  double rough) {
+  auto ridge = std::make_shared<Ridge>(seed, octaves, freq, rough);
+  double a = aspect();
+  Surface s = [ridge, base, amp, sharp, a](double x) {
+    double v = ridge->at(x * a / 1.5);
+    if (sharp) v = 1 - 2 * std::abs(std::sin(v * 2.2)) * 0.9 + v * 0.3;
+    return base - amp * v;
+  };
+  const int n = 400;
+  double minY = 1;
+  cairo_move_to(cr_, 0, h_ + 2);
+  for (int i = 0; i <= n; ++i) {
+    double x = static_cast<double>(i) / n, y = s(x);
+    minY = std::min(minY, y);
+    cairo_line_to(cr_, X(x), Y(y));
+  }
+  cairo_line_to(cr_, w_, h_ + 2);
+  cairo_close_path(cr_);
+  setPattern(cr_, linear(0, Y(minY), 0, h_, {{0, top}, {1, bottom}}));
+  cairo_fill(cr_);
+  return s;
+}
+
+void SceneKit::caps(const Surface& s, double depth, const Colour& c, double above) {
+  // Only crests above the height `above` get a cap.
+  const int n = 400;
+  cairo_save(cr_);
+  cairo_move_to(cr_, 0, h_);
+  for (int i = 0; i <= n; ++i) {
+    double x = static_cast<double>(i) / n;
+    cairo_line_to(cr_, X(x), Y(s(x)));
+  }
+  cairo_line_to(cr_, w_, h_);
+  cairo_close_path(cr_);
+  cairo_clip(cr_);
+  cairo_move_to(cr_, 0, 0);
+  for (int i = 0; i <= n; ++i) {
+    double x = static_cast<double>(i) / n, y = s(x);
+    double cap = std::max(0.0, above - y) * 0.9 + depth * std::max(0.0, above - y) / (above + 1e-9);
+    cairo_line_to(cr_, X(x), Y(y + std::min(cap, depth)));
+  }
+  cairo_line_to(cr_, w_, 0);
+  cairo_close_path(cr_);
+  setColour(cr_, c);
+  cairo_fill(cr_);
+  cairo_restore(cr_);
+}
+
+void SceneKit::water(double horizon, const Colour& top, const Colour& bottom, const Colour& shimmer,
+                     uint64_t seed, double bottomY) {
+  cairo_rectangle(cr_, 0, Y(horizon), w_, Y(bottomY - horizon) + 1);
+  setPattern(cr_, linear(0, Y(horizon), 0, Y(bottomY), {{0, top}, {1, bottom}}));
+  cairo_fill(cr_);
+  Rng rng(seed);
+  int lines = 70;
+  for (int i = 0; i < lines; ++i) {
+    double t = rng.uniform();
+    double y = horizon + (bottomY - horizon) * t * t;
+    double len = rng.uniform(0.02, 0.12) * (0.4 + t);
+    double x = rng.uniform(-0.05, 1.0);
+    cairo_move_to(cr_, X(x), Y(y));
+    cairo_line_to(cr_, X(x + len), Y(y));
+    cairo_set_line_width(cr_, S(0.0016 + 0.0035 * t));
+    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+    setColour(cr_, withAlpha(shimmer, shimmer.a * rng.uniform(0.3, 1)));
+    cairo_stroke(cr_);
+  }
+}
+
+void SceneKit::reflection(double x, double horizon, double width, double length, const Colour& c) {
+  for (int i = 0; i < 14; ++i) {
+    double t = i / 14.0;
+    double half = width * (1 - t * 0.5) * (0.6 + 0.4 * std::sin(i * 2.3));
+    double y = horizon + length * t;
+    cairo_move_to(cr_, X(x) - S(half), Y(y));
+    cairo_line_to(cr_, X(x) + S(half), Y(y));
+    cairo_set_line_width(cr_, S(0.004 + 0.004 * t));
+    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+    setColour(cr_, withAlpha(c, c.a * (1 - t * 0.7)));
+    cairo_stroke(cr_);
+  }
+}
+
+void SceneKit::pine(double x, double base, double height, const Colour& c) {
+  double cx = X(x), b = Y(base), hh = S(height), hw = hh * 0.26;
+  cairo_rectangle(cr_, cx - hw * 0.1, b - hh * 0.12, hw * 0.2, hh * 0.14);
+  for (int tier = 0; tier < 3; ++tier) {
+    double top = b - hh * (1.0 - tier * 0.22), bot = b - hh * (0.42 - tier * 0.16);
+    double half = hw * (0.55 + tier * 0.24);
+    cairo_move_to(cr_, cx, top);
+    cairo_line_to(cr_, cx + half, bot);
+    cairo_line_to(cr_, cx - half, bot);
+    cairo_close_path(cr_);
+  }
+  setColour(cr_, c);
+  cairo_fill(cr_);
+}
+
+void SceneKit::roundTree(double x, double base, double height, const Colour& leaf,
+                         const Colour& trunk) {
+  double cx = X(x), b = Y(base), hh = S(height);
+  cairo_rectangle(cr_, cx - hh * 0.035, b - hh * 0.5, hh * 0.07, hh * 0.52);
+  setColour(cr_, trunk);
+  cairo_fill(cr_);
+  cairo_arc(cr_, cx, b - hh * 0.66, hh * 0.3, 0, 2 * M_PI);
+  cairo_new_sub_path(cr_);
+  cairo_arc(cr_, cx - hh * 0.18, b - hh * 0.52, hh * 0.2, 0, 2 * M_PI);
+  cairo_new_sub_path(cr_);
+  cairo_arc(cr_, cx + hh * 0.19, b - hh * 0.54, hh * 0.21, 0, 2 * M_PI);
+  setColour(cr_, leaf);
+  cairo_fill(cr_);
+}
+
+void SceneKit::cypress(double x, double base, double height, const Colour& c) {
+  double cx = X(x), b = Y(base), hh = S(height), hw = hh * 0.12;
+  cairo_move_to(cr_, cx, b - hh);
+  cairo_curve_to(cr_, cx + hw * 1.3, b - hh * 0.6, cx + hw, b - hh * 0.1, cx, b);
+  cairo_curve_to(cr_, cx - hw, b - hh * 0.1, cx - hw * 1.3, b - hh * 0.6, cx, b - hh);
+  setColour(cr_, c);
+  cairo_fill(cr_);
+}
+
+namespace {
+void branch(cairo_t* cr, Rng& rng, double x, double y, double len, double angle, double width,
+            int depth) {
+  double ex = x + std::cos(angle) * len, ey = y + std::sin(angle) * len;
+  cairo_move_to(cr, x, y);
+  cairo_line_to(cr, ex, ey);
+  cairo_set_line_width(cr, width);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_stroke(cr);
+  if (depth == 0) return;
+  int kids = 2 + rng.below(2);
+  for (int i = 0; i < kids; ++i)
+    branch(cr, rng, ex, ey, len * rng.uniform(0.6, 0.78), angle + rng.uniform(-0.7, 0.7),
+           width * 0.66, depth - 1);
+}
+}  // namespace
+
+void SceneKit::bareTree(double x, double base, double height, const Colour& c, uint64_t seed) {
+  Rng rng(seed);
+  setColour(cr_, c);
+  branch(cr_, rng, X(x), Y(base), S(height) * 0.36, -M_PI / 2, S(height) * 0.05, 5);
+}
+
+void SceneKit::blossomTree(double x, double base, double height, const Colour& trunk,
+                           const Colour& bloom, uint64_t seed) {
+  Rng rng(seed);
+  setColour(cr_, trunk);
+  branch(cr_, rng, X(x), Y(base), S(height) * 0.32, -M_PI / 2, S(height) * 0.05, 3);
+  for (int i = 0; i < 26; ++i) {
+    double a = rng.uniform(0, 2 * M_PI), r = rng.uniform(0, 0.36);
+    double bx = x + std::cos(a) * r * height / aspect(),
+           by = base - height * 0.66 + std::sin(a) * r * height * 0.7;
+    disc(bx, by, height * rng.uniform(0.08, 0.16), withAlpha(bloom, bloom.a * rng.uniform(0.7, 1)));
+  }
+}
+
+void SceneKit::forest(uint64_t seed, const Surface& s, double x0, double x1, int n, double height,
+                      const Colour& c, int kind) {
+  Rng rng(seed);
+  for (int i = 0; i < n; ++i) {
+    double x = x0 + (x1 - x0) * (i + rng.uniform(0.1, 0.9)) / n;
+    double hgt = height * rng.uniform(0.7, 1.2);
+    double base = s(x) + height * 0.08;
+    if (kind == 0)
+      pine(x, base, hgt, c);
+    else if (kind == 1)
+      roundTree(x, base, hgt, c, c);
+    else
+      cypress(x, base, hgt, c);
+  }
+}
+
+void SceneKit::house(double x, double base, double size, const Colour& wall, const Colour& roof,
+                     const Colour& window, bool chimney) {
+  double cx = X(x), b = Y(base), s = S(size);
+  if (chimney) {
+    cairo_rectangle(cr_, cx + s * 0.22, b - s * 1.05, s * 0.12, s * 0.3);
+    setColour(cr_, roof);
+    cairo_fill(cr_);
+  }
+  cairo_rectangle(cr_, cx - s * 0.5, b - s * 0.62, s, s * 0.62);
+  setColour(cr_, wall);
+  cairo_fill(cr_);
+  cairo_move_to(cr_, cx - s * 0.62, b - s * 0.6);
+  cairo_line_to(cr_, cx, b - s * 1.02);
+  cairo_line_to(cr_, cx + s * 0.62, b - s * 0.6);
+  cairo_close_path(cr_);
+  setColour(cr_, roof);
+  cairo_fill(cr_);
+  cairo_rectangle(cr_, cx - s * 0.3, b - s * 0.45, s * 0.2, s * 0.18);
+  cairo_rectangle(cr_, cx + s * 0.1, b - s * 0.45, s * 0.2, s * 0.18);
+  setColour(cr_, window);
+  cairo_fill(cr_);
+}
+
+void SceneKit::church(double x, double base, double size, const Colour& wall, const Colour& roof,
+                      const Colour& window) {
+  double cx = X(x), b = Y(base), s = S(size);
+  house(x, base, size, wall, roof, window);
+  cairo_rectangle(cr_, cx - s * 0.9, b - s * 1.3, s * 0.34, s * 1.3);
+  setColour(cr_, wall);
+  cairo_fill(cr_);
+  cairo_move_to(cr_, cx - s * 0.95, b - s * 1.28);
+  cairo_line_to(cr_, cx - s * 0.73, b - s * 1.75);
+  cairo_line_to(cr_, cx - s * 0.51, b - s * 1.28);
+  cairo_close_path(cr_);
+  setColour(cr_, roof);
+  cairo_fill(cr_);
+  cairo_rectangle(cr_, cx - s * 0.75, b - s * 1.95, s * 0.04, s * 0.22);
+  cairo_rectangle(cr_, cx - s * 0.8, b - s * 1.88, s * 0.14, s * 0.04);
+  cairo_fill(cr_);
+}
+
+void SceneKit::lighthouse(double x, double base, double height, const Colour& body,
+                          const Colour& stripe, const Colour& light) {
+  double cx = X(x), b = Y(base), hh = S(height);
+  double bw = hh * 0.13, tw = hh * 0.08;
+  auto edge = [&](double t, int side) { return cx + side * (bw + (tw - bw) * t); };
+  cairo_move_to(cr_, edge(0, -1), b);
+  cairo_line_to(cr_, edge(1, -1), b - hh * 0.8);
+  cairo_line_to(cr_, edge(1, 1), b - hh * 0.8);
+  cairo_line_to(cr_, edge(0, 1), b);
+  cairo_close_path(cr_);
+  setColour(cr_, body);
+  cairo_fill(cr_);
+  for (double t0 : {0.18, 0.5}) {
+    double t1 = t0 + 0.14;
+    cairo_move_to(cr_, edge(t0, -1), b - hh * 0.8 * t0);
+    cairo_line_to(cr_, edge(t1, -1), b - hh * 0.8 * t1);
+    cairo_line_to(cr_, edge(t1, 1), b - hh * 0.8 * t1);
+    cairo_line_to(cr_, edge(t0, 1), b - hh * 0.8 * t0);
+    cairo_close_path(cr_);
+  }
+  setColour(cr_, stripe);
+  cairo_fill(cr_);
+  cairo_rectangle(cr_, cx - tw * 0.8, b - hh * 0.93, tw * 1.6, hh * 0.13);
+  setColour(cr_, light);
+  cairo_fill(cr_);
+  cairo_move_to(cr_, cx - tw * 1.1, b - hh * 0.93);
+  cairo_line_to(cr_, cx, b - hh * 1.04);
+  cairo_line_to(cr_, cx + tw * 1.1, b - hh * 0.93);
+  cairo_close_path(cr_);
+  setColour(cr_, stripe);
+  cairo_fill(cr_);
+}
+
+void SceneKit::boat(double x, double y, double size, const Colour& hull, const Colour& sail) {
+  double cx = X(x), by = Y(y), s = S(size);
+  cairo_move_to(cr_, cx - s * 0.6, by - s * 0.18);
+  cairo_line_to(cr_, cx + s * 0.6, by - s * 0.18);
+  cairo_line_to(cr_, cx + s * 0.42, by);
+  cairo_line_to(cr_, cx - s * 0.42, by);
+  cairo_close_path(cr_);
+  setColour(cr_, hull);
+  cairo_fill(cr_);
+  cairo_move_to(cr_, cx + s * 0.04, by - s * 0.24);
+  cairo_line_to(cr_, cx + s * 0.04, by - s * 1.1);
+  cairo_line_to(cr_, cx + s * 0.5, by - s * 0.24);
+  cairo_close_path(cr_);
+  cairo_move_to(cr_, cx - s * 0.04, by - s * 0.24);
+  cairo_line_to(cr_, cx - s * 0.04, by - s * 0.86);
+  cairo_line_to(cr_, cx - s * 0.4, by - s * 0.24);
+  cairo_close_path(cr_);
+  setColour(cr_, sail);
+  cairo_fill(cr_);
+}
+
+void SceneKit::birds(uint64_t seed, double x, double y, int n, double size, const Colour& c) {
+  Rng rng(seed);
+  setColour(cr_, c);
+  for (int i = 0; i < n; ++i) {
+    double bx = X(x) + S(size) * rng.uniform(-4, 4), by = Y(y) + S(size) * rng.uniform(-1.5, 1.5);
+    double s = S(size) * rng.uniform(0.6, 1.1);
+    cairo_move_to(cr_, bx - s, by - s * 0.2);
+    cairo_curve_to(cr_, bx - s * 0.6, by - s * 0.6, bx - s * 0.2, by - s * 0.4, bx, by);
+    cairo_curve_to(cr_, bx + s * 0.2, by - s * 0.4, bx + s * 0.6, by - s * 0.6, bx + s,
+                   by - s * 0.2);
+    cairo_set_line_width(cr_, s * 0.16);
+    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr_);
+  }
+}
+
+void SceneKit::flowers(uint64_t seed, double y0, double y1, int n, double size,
+                       const std::vector<Colour>& colours) {
+  Rng rng(seed);
+  for (int i = 0; i < n; ++i) {
+    double t = rng.uniform();
+    double y = y0 + (y1 - y0) * t, x = rng.uniform(-0.02, 1.02);
+    double r = size * (0.45 + t);
+    const Colour& c = colours[rng.below(static_cast<int>(colours.size()))];
+    for (int p = 0; p < 5; ++p) {
+      double a = p * 2 * M_PI / 5 + t;
+      disc(x + std::cos(a) * r * 0.55 / aspect(), y + std::sin(a) * r * 0.55, r * 0.5, c);
+    }
+    disc(x, y, r * 0.35, hex("#fbe7a1"));
+  }
+}
+
+void SceneKit::grass(uint64_t seed, const Surface& s, int n, double height, const Colour& c) {
+  Rng rng(seed);
+  setColour(cr_, c);
+  for (int i = 0; i < n; ++i) {
+    double x = rng.uniform(), base = s(x) + 0.01, hh = height * rng.uniform(0.5, 1.2);
+    double lean = rng.uniform(-0.5, 0.5) * hh;
+    cairo_move_to(cr_, X(x) - S(hh * 0.03), Y(base));
+    cairo_curve_to(cr_, X(x), Y(base - hh * 0.5), X(x) + S(lean * 0.5), Y(base - hh * 0.8),
+                   X(x) + S(lean), Y(base - hh));
+    cairo_curve_to(cr_, X(x) + S(lean * 0.4), Y(base - hh * 0.8), X(x) + S(hh * 0.03),
+                   Y(base - hh * 0.5), X(x) + S(hh * 0.03), Y(base));
+    cairo_close_path(cr_);
+  }
+  cairo_fill(cr_);
+}
+
+void SceneKit::road(const std::vector<std::pair<double, double>>& centre, double nearWidth,
+                    double farWidth, const Colour& c) {
+  // centre runs from near (bottom) to far; width narrows along it.
+  size_t n = centre.size();
+  std::vector<std::pair<double, double>> left, right;
+  for (size_t i = 0; i < n; ++i) {
+    double t = n > 1 ? static_cast<double>(i) / (n - 1) : 0;
+    double half = (nearWidth + (farWidth - nearWidth) * t) / 2;
+    left.push_back({X(centre[i].first) - S(half), Y(centre[i].second)});
+    right.push_back({X(centre[i].first) + S(half), Y(centre[i].second)});
+  }
+  cairo_move_to(cr_, left[0].first, left[0].second);
+  for (size_t i = 1; i < n; ++i) cairo_line_to(cr_, left[i].first, left[i].second);
+  for (size_t i = n; i-- > 0;) cairo_line_to(cr_, right[i].first, right[i].second);
+  cairo_close_path(cr_);
+  setColour(cr_, c);
+  cairo_fill(cr_);
+}
+
+void SceneKit::bridge(double x0, double x1, double deck, double rise, const Colour& c) {
+  double thick = S(0.022);
+  cairo_move_to(cr_, X(x0), Y(deck) + thick * 3);
+  cairo_curve_to(cr_, X(x0 + (x1 - x0) * 0.3), Y(deck - rise), X(x0 + (x1 - x0) * 0.7),
+                 Y(deck - rise), X(x1), Y(deck) + thick * 3);
+  cairo_line_to(cr_, X(x1), Y(deck) + thick * 4);
+  cairo_curve_to(cr_, X(x0 + (x1 - x0) * 0.7), Y(deck - rise) + thick * 1.4,
+                 X(x0 + (x1 - x0) * 0.3), Y(deck - rise) + thick * 1.4, X(x0), Y(deck) + thick * 4);
+  cairo_close_path(cr_);
+  setColour(cr_, c);
+  cairo_fill(cr_);
+  // Arch under the deck.
+  cairo_save(cr_);
+  cairo_translate(cr_, X((x0 + x1) / 2), Y(deck) + thick * 4);
+  cairo_scale(cr_, X(x1 - x0) * 0.36, S(rise) * 1.6);
+  cairo_arc_negative(cr_, 0, 0.55, 0.55, 0, M_PI);
+  cairo_restore(cr_);
+  cairo_set_line_width(cr_, thick * 0.8);
+  cairo_stroke(cr_);
+}
+
+void SceneKit::rainbow(double x, double y, double r, double alpha) {
+  const char* bands[] = {"#e58a8a", "#eab07a", "#ead489", "#9fcf98", "#8fb6dc", "#a99bd4"};
+  for (int i = 0; i < 6; ++i) {
+    cairo_arc(cr_, X(x), Y(y), S(r) - i * S(r) * 0.035, M_PI, 2 * M_PI);
+    cairo_set_line_width(cr_, S(r) * 0.036);
+    setColour(cr_, hex(bands[i], alpha));
+    cairo_stroke(cr_);
+  }
+}
+
+void SceneKit::rain(uint64_t seed, int n, double y1, const Colour& c) {
+  Rng rng(seed);
+  setColour(cr_, c);
+  for (int i = 0; i < n; ++i) {
+    double x = rng.uniform(-0.05, 1.05), y = rng.uniform(0, y1), len = rng.uniform(0.02, 0.05);
+    cairo_move_to(cr_, X(x), Y(y));
+    cairo_line_to(cr_, X(x) - S(len * 0.25), Y(y + len));
+  }
+  cairo_set_line_width(cr_, S(0.0022));
+  cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+  cairo_stroke(cr_);
+}
+
+void SceneKit::snow(uint64_t seed, int n, const Colour& c) {
+  Rng rng(seed);
+  for (int i = 0; i < n; ++i)
+    disc(rng.uniform(), rng.uniform(), rng.uniform(0.002, 0.005),
+         withAlpha(c, c.a * rng.uniform(0.5, 1)));
+}
+
+void SceneKit::bokeh(uint64_t seed, int n, double y0, double y1, double rMax, const Colour& c) {
+  Rng rng(seed);
+  for (int i = 0; i < n; ++i) {
+    double r = rMax * rng.uniform(0.3, 1);
+    double x = rng.uniform(), y = rng.uniform(y0, y1);
+    cairo_arc(cr_, X(x), Y(y), S(r), 0, 2 * M_PI);
+    setPattern(cr_, radial(X(x), Y(y), 0, S(r),
+                           {{0, withAlpha(c, c.a * 0.5)},
+                            {0.8, withAlpha(c, c.a * 0.6)},
+                            {1, withAlpha(c, 0)}}));
+    cairo_fill(cr_);
+  }
+}
+
+void SceneKit::buttonTone(bool whiteButton) {
+  Colour c = whiteButton ? hex("#14262d", 0.42) : hex("#ffffff", 0.5);
+  cairo_rectangle(cr_, 0, 0, w_, Y(0.24));
+  setPattern(cr_, linear(0, 0, 0, Y(0.24),
+                         {{0, c}, {0.45, withAlpha(c, c.a * 0.45)}, {1, withAlpha(c, 0)}}));
+  cairo_fill(cr_);
+  // A little more in the very corner, where the button stands on a wide screen.
+  cairo_rectangle(cr_, 0, 0, w_, h_);
+  setPattern(cr_, radial(0, 0, 0, S(0.34), {{0, withAlpha(c, c.a * 0.7)}, {1, withAlpha(c, 0)}}));
+  cairo_fill(cr_);
+}
+
+}  // namespace art
