@@ -193,7 +193,9 @@ void rmDir(std::string_view path, Dir dir, bool keep) {
   if (!fs::is_directory(fs::symlink_status(*full, ec))) return;
   // Listed first: removing entries while reading the directory may skip some.
   std::vector<fs::path> entries;
-  for (const auto& entry : fs::directory_iterator(*full, ec)) entries.push_back(entry.path());
+  // The non-throwing walk: a directory that vanishes halfway just ends it.
+  for (fs::directory_iterator it(*full, ec), end; !ec && it != end; it.increment(ec))
+    entries.push_back(it->path());
   for (const auto& entry : entries) {
     std::error_code ignored;
     fs::remove_all(entry, ignored);

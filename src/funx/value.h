@@ -18,7 +18,8 @@ class Value {
   Value() = default;
   Value(std::nullopt_t) {}
   template <class N>
-  requires(std::is_arithmetic_v<N> && !std::is_same_v<N, bool>) Value(N number)
+  requires(std::is_arithmetic_v<N> && !std::is_same_v<N, bool> && !std::is_same_v<N, char>)
+      Value(N number)
       : v_(static_cast<double>(number)) {}
   Value(bool) = delete;  // a flag is not a size; refuse it rather than guess
   Value(const char* text) {
