@@ -10,6 +10,10 @@
 
 namespace funx {
 
+// Arithmetic types that stand for a number; a flag or a character does not.
+template <class N>
+concept Number = std::is_arithmetic_v<N> && !std::is_same_v<N, bool> && !std::is_same_v<N, char>;
+
 // A loosely typed argument: a text, a number, or absent. Callers of this
 // library hand sizes, colours and style fields around in any of these forms,
 // and "absent" means something different from the empty text.
@@ -17,10 +21,8 @@ class Value {
  public:
   Value() = default;
   Value(std::nullopt_t) {}
-  template <class N>
-  requires(std::is_arithmetic_v<N> && !std::is_same_v<N, bool> && !std::is_same_v<N, char>)
-      Value(N number)
-      : v_(static_cast<double>(number)) {}
+  template <Number N>
+  Value(N number) : v_(static_cast<double>(number)) {}
   Value(bool) = delete;  // a flag is not a size; refuse it rather than guess
   Value(const char* text) {
     if (text) v_ = std::string(text);
