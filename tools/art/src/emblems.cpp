@@ -101,6 +101,10 @@ void gratitude(Pen& p) {
   p.curve(-0.62, 0.06, -0.3, 0.2, -0.04, 0.22);
   p.move(0.88, -0.12);
   p.curve(0.62, 0.06, 0.3, 0.2, 0.04, 0.22);
+  p.move(0, 0.64), p.to(0, 0.4);  // where the two hands meet
+  for (double side : {-1.0, 1.0}) {  // the fingers' tips along each rim
+    p.move(side * 0.88, -0.12), p.to(side * 0.8, -0.3);
+  }
   p.stroke();
   p.heart(0, -0.42, 0.62);
   p.stroke();
@@ -318,30 +322,20 @@ void family(Pen& p) {
   p.fill();
 }
 
-void bird(Pen& p, double x, double y, double dir) {
-  cairo_save(p.cr);
-  cairo_translate(p.cr, x, y);
-  cairo_scale(p.cr, dir, 1);
-  p.move(0.2, -0.24);
-  p.curve(0.12, -0.44, -0.12, -0.42, -0.16, -0.22);
-  p.curve(-0.36, -0.18, -0.42, 0.02, -0.5, 0.06);
-  p.curve(-0.3, 0.14, 0.1, 0.14, 0.2, -0.04);
-  p.curve(0.24, -0.12, 0.24, -0.18, 0.2, -0.24);
-  p.close();
-  p.move(0.2, -0.26), p.to(0.32, -0.22), p.to(0.21, -0.17);
-  cairo_restore(p.cr);
-}
-
+// Two friends walking hand in hand.
 void friendship(Pen& p) {
-  p.move(-0.9, 0.34);
-  p.curve(-0.4, 0.18, 0.3, 0.3, 0.9, 0.16);
+  for (int side = -1; side <= 1; side += 2) {
+    double x = side * 0.36;
+    p.circle(x, -0.5, 0.16);
+    p.move(x, -0.26), p.to(x, 0.3);
+    p.move(x, 0.3), p.to(x - 0.16, 0.78);
+    p.move(x, 0.3), p.to(x + 0.16, 0.78);
+    p.move(x, -0.14), p.to(x + side * 0.3, 0.18);
+    p.move(x, -0.14), p.curve(x - side * 0.14, 0.0, -side * 0.08, 0.1, 0, 0.1);
+  }
   p.stroke();
-  p.leaf(0.55, 0.24, 0.3, 0.5);
+  p.heart(0, -0.62, 0.3);
   p.fill();
-  bird(p, -0.3, 0.14, 1);
-  p.knockout();
-  bird(p, 0.3, 0.12, -1);
-  p.knockout();
 }
 
 void smallThings(Pen& p) {
@@ -547,14 +541,22 @@ void mercy(Pen& p) {
 }
 
 void loneliness(Pen& p) {
-  p.move(-0.9, 0.56);
-  p.curve(-0.4, 0.2, 0.4, 0.2, 0.9, 0.56);
-  p.move(0.1, 0.3), p.to(0.1, -0.06);
+  p.move(-0.9, 0.62);
+  p.curve(-0.4, 0.3, 0.4, 0.3, 0.9, 0.62);
   p.stroke();
-  p.circle(0.1, -0.3, 0.3);
-  p.knockout();
-  p.move(-0.62, -0.52), p.curve(-0.56, -0.58, -0.5, -0.58, -0.46, -0.52);
-  p.curve(-0.42, -0.58, -0.36, -0.58, -0.3, -0.52);
+  // One tree: trunk, two branches and a round crown.
+  p.move(0.14, 0.4), p.to(0.14, -0.1);
+  p.move(0.14, 0.1), p.to(-0.06, -0.06);
+  p.move(0.14, 0.02), p.to(0.32, -0.12);
+  p.stroke();
+  p.move(0.14, -0.02);
+  p.curve(-0.36, 0.0, -0.4, -0.62, 0.0, -0.66);
+  p.curve(0.1, -0.84, 0.44, -0.8, 0.48, -0.58);
+  p.curve(0.74, -0.42, 0.6, -0.02, 0.14, -0.02);
+  p.close();
+  p.stroke();
+  p.move(-0.7, -0.46), p.curve(-0.64, -0.52, -0.58, -0.52, -0.54, -0.46);
+  p.curve(-0.5, -0.52, -0.44, -0.52, -0.38, -0.46);
   p.stroke();
 }
 

@@ -115,7 +115,7 @@ SceneKit::Surface SceneKit::hills(uint64_t seed, double base, double amp, double
 }
 
 void SceneKit::caps(const Surface& s, double depth, const Colour& c, double above) {
-  // Only crests above the height `above` get a cap.
+  // Snow above a ragged snow line, inside the ridge's own shape.
   const int n = 400;
   cairo_save(cr_);
   cairo_move_to(cr_, 0, h_);
@@ -128,9 +128,10 @@ void SceneKit::caps(const Surface& s, double depth, const Colour& c, double abov
   cairo_clip(cr_);
   cairo_move_to(cr_, 0, 0);
   for (int i = 0; i <= n; ++i) {
-    double x = static_cast<double>(i) / n, y = s(x);
-    double cap = std::max(0.0, above - y) * 0.9 + depth * std::max(0.0, above - y) / (above + 1e-9);
-    cairo_line_to(cr_, X(x), Y(y + std::min(cap, depth)));
+    double x = static_cast<double>(i) / n;
+    double jag = depth * (0.5 * std::sin(x * 180) + 0.3 * std::sin(x * 470 + 1) +
+                          0.2 * std::abs(std::sin(x * 61)));
+    cairo_line_to(cr_, X(x), Y(above + jag));
   }
   cairo_line_to(cr_, w_, 0);
   cairo_close_path(cr_);
@@ -409,21 +410,35 @@ void SceneKit::grass(uint64_t seed, const Surface& s, int n, double height, cons
 }
 
 void SceneKit::road(const std::vector<std::pair<double, double>>& centre, double nearWidth,
-                    double farWidth, const Colour& c) {
-  // centre runs from near (bottom) to far; width narrows along it.
-  size_t n = centre.size();
+                    double farWidth, const Colour& colour) {
+  // centre runs from near (bottom) to far; width narrows along it. Corner
+  // cutting rounds the bends.
+  std::vector<std::pair<double, double>> pts = centre;
+  for (int pass = 0; pass < 3 && pts.size() > 2; ++pass) {
+    std::vector<std::pair<double, double>> next{pts.front()};
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+      auto [ax, ay] = pts[i];
+      auto [bx, by] = pts[i + 1];
+      next.push_back({ax * 0.75 + bx * 0.25, ay * 0.75 + by * 0.25});
+      next.push_back({ax * 0.25 + bx * 0.75, ay * 0.25 + by * 0.75});
+    }
+    next.push_back(pts.back());
+    pts = std::move(next);
+  }
+  const auto& c = pts;
+  size_t n = c.size();
   std::vector<std::pair<double, double>> left, right;
   for (size_t i = 0; i < n; ++i) {
     double t = n > 1 ? static_cast<double>(i) / (n - 1) : 0;
     double half = (nearWidth + (farWidth - nearWidth) * t) / 2;
-    left.push_back({X(centre[i].first) - S(half), Y(centre[i].second)});
-    right.push_back({X(centre[i].first) + S(half), Y(centre[i].second)});
+    left.push_back({X(c[i].first) - S(half), Y(c[i].second)});
+    right.push_back({X(c[i].first) + S(half), Y(c[i].second)});
   }
   cairo_move_to(cr_, left[0].first, left[0].second);
   for (size_t i = 1; i < n; ++i) cairo_line_to(cr_, left[i].first, left[i].second);
   for (size_t i = n; i-- > 0;) cairo_line_to(cr_, right[i].first, right[i].second);
   cairo_close_path(cr_);
-  setColour(cr_, c);
+  setColour(cr_, colour);
   cairo_fill(cr_);
 }
 

@@ -38,7 +38,8 @@ class SceneKit {
   // gradient. sharp gives mountain crests instead of rolling hills.
   Surface hills(uint64_t seed, double base, double amp, double freq, const Colour& top,
                 const Colour& bottom, bool sharp = false, int octaves = 4, double rough = 0.45);
-  // A ridge's snowy or lit tops: its top band in another colour.
+  // Snow on a ridge: all of it above the height `above`, with a ragged line
+  // of about `depth`.
   void caps(const Surface& s, double depth, const Colour& c, double above);
   void water(double horizon, const Colour& top, const Colour& bottom, const Colour& shimmer,
              uint64_t seed, double bottomY = 1.0);

@@ -168,6 +168,7 @@ void bodyScene(K& k) {
   k.sky({{0, hex("#eef5f7")}, {0.4, hex("#cfe6ee")}, {0.55, hex("#b4d9e6")}});
   k.glow(0.7, 0.2, 0.5, hex("#ffffff", 0.9));
   k.cloud(0.3, 0.35, 0.28, hex("#ffffff", 0.8), 91);
+  k.hills(93, 0.53, 0.05, 0.6, hex("#9cbfbf"), hex("#a9c8c4"));
   k.water(0.55, hex("#8fc6d6"), hex("#3f8ea8"), hex("#ffffff", 0.7), 92, 0.78);
   cairo_t* cr = k.cr();
   cairo_move_to(cr, 0, k.Y(0.74));
@@ -183,7 +184,6 @@ void bodyScene(K& k) {
   cairo_set_line_width(cr, k.S(0.008));
   setColour(cr, hex("#ffffff", 0.85));
   cairo_stroke(cr);
-  k.hills(93, 0.56, 0.06, 0.6, hex("#7ea8a6"), hex("#8fb3ae"));
   k.birds(94, 0.5, 0.3, 3, 0.013, hex("#46707e", 0.7));
 }
 
@@ -440,17 +440,31 @@ void patience(K& k) {
   k.sky({{0, hex("#3d6e7e")}, {0.5, hex("#b6d3cf")}, {0.7, hex("#eef2dc")}});
   k.mist(0.45, 0.1, hex("#ffffff", 0.6));
   k.hills(221, 0.46, 0.08, 1.0, hex("#a9c5b8"), hex("#bcd2bd"), true);
-  for (int i = 0; i < 8; ++i) {
-    double base = 0.52 + i * 0.065;
-    Colour top = mix(hex("#b7d58e"), hex("#5f9a4e"), i / 8.0);
-    k.hills(222 + i, base, 0.025, 0.5, top, mix(top, hex("#4f7f3f"), 0.3), false, 2, 0.3);
+  // Terraces stepping down the hill, each edged and planted in rows.
+  for (int i = 0; i < 7; ++i) {
+    double base = 0.52 + i * 0.075;
+    Colour top = mix(hex("#c3dc97"), hex("#5f9a4e"), i / 7.0);
+    auto s = k.hills(222 + i, base, 0.03, 0.35, top, mix(top, hex("#4f7f3f"), 0.35), false, 2, 0.3);
     cairo_t* cr = k.cr();
-    cairo_rectangle(cr, 0, k.Y(base + 0.02), k.X(1), k.S(0.004));
-    setColour(cr, hex("#ffffff", 0.25));
-    cairo_fill(cr);
+    cairo_move_to(cr, 0, k.Y(s(0)));
+    for (int j = 1; j <= 200; ++j) cairo_line_to(cr, k.X(j / 200.0), k.Y(s(j / 200.0)));
+    cairo_set_line_width(cr, k.S(0.004 + 0.001 * i));
+    setColour(cr, hex("#f4f9e2", 0.7));
+    cairo_stroke(cr);
+    Rng rng(230 + i);
+    for (double x = rng.uniform(0, 0.02); x < 1; x += 0.014 + 0.003 * i) {
+      double y = s(x) + 0.018 + 0.004 * i;
+      cairo_move_to(cr, k.X(x), k.Y(y));
+      cairo_line_to(cr, k.X(x), k.Y(y - 0.008 - 0.002 * i));
+    }
+    cairo_set_line_width(cr, k.S(0.003 + 0.0007 * i));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    setColour(cr, hex("#3f6f35", 0.35));
+    cairo_stroke(cr);
   }
-  k.cypress(0.12, 0.62, 0.14, hex("#4f7f4f"));
-  k.cypress(0.86, 0.7, 0.16, hex("#4f7f4f"));
+  k.roundTree(0.1, 0.58, 0.16, hex("#5f8f55"), hex("#4a5a3a"));
+  k.cypress(0.88, 0.64, 0.2, hex("#4f7f4f"));
+  k.cypress(0.92, 0.65, 0.16, hex("#4f7f4f"));
 }
 
 // 23 Desolation: a bare tree in a grey fog, soft rain.
@@ -553,7 +567,21 @@ void anger(K& k) {
     cairo_close_path(cr);
     setColour(cr, hex("#5a3f4a"));
     cairo_fill(cr);
-    k.cloud(x, y + 0.01, 0.12, hex("#fff4ec", 0.8), 284 + i);
+  }
+  for (int i = 0; i < 9; ++i) {
+    double y = 0.74 + i * 0.03, x0 = rng.uniform(-0.1, 0.5);
+    cairo_move_to(cr, k.X(x0), k.Y(y));
+    for (int j = 0; j < 5; ++j) {
+      double xa = x0 + j * 0.12;
+      cairo_curve_to(cr, k.X(xa + 0.03), k.Y(y - 0.025), k.X(xa + 0.07), k.Y(y - 0.02),
+                     k.X(xa + 0.08), k.Y(y));
+      cairo_curve_to(cr, k.X(xa + 0.09), k.Y(y + 0.01), k.X(xa + 0.11), k.Y(y + 0.01),
+                     k.X(xa + 0.12), k.Y(y));
+    }
+    cairo_set_line_width(cr, k.S(0.005));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    setColour(cr, hex("#fff1e6", 0.35 + 0.05 * i));
+    cairo_stroke(cr);
   }
 }
 
@@ -582,33 +610,37 @@ void loneliness(K& k) {
   k.birds(305, 0.3, 0.32, 1, 0.012, hex("#7b8797", 0.8));
 }
 
-// 31 Grief: a willow by a misty lake in late autumn.
+// 31 Grief: an empty bench by a misty lake in late autumn.
 void grief(K& k) {
   k.sky({{0, hex("#f1ecef")}, {0.4, hex("#dcd1db")}, {0.62, hex("#c4b7c8")}});
   k.hills(311, 0.56, 0.05, 0.9, hex("#a99cb2"), hex("#b8adc0"));
   k.mist(0.58, 0.1, hex("#f6f2f5", 0.85));
   k.water(0.62, hex("#c9bfcd"), hex("#8b7f98"), hex("#ffffff", 0.5), 312);
   auto bank = k.hills(313, 0.84, 0.03, 0.6, hex("#6e6479"), hex("#5a5165"));
-  // The willow: a trunk and long falling strands.
+  // An empty bench under an autumn tree, leaves coming down.
   cairo_t* cr = k.cr();
-  double x = 0.28, b = bank(0.28) + 0.01;
-  cairo_move_to(cr, k.X(x), k.Y(b));
-  cairo_curve_to(cr, k.X(x + 0.01), k.Y(b - 0.15), k.X(x - 0.01), k.Y(b - 0.25), k.X(x + 0.01),
-                 k.Y(b - 0.36));
-  cairo_set_line_width(cr, k.S(0.022));
-  setColour(cr, hex("#4f4658"));
-  cairo_stroke(cr);
+  double bx = 0.3, b = bank(0.3) + 0.01;
+  k.roundTree(0.2, bank(0.2) + 0.01, 0.42, hex("#9a7f86"), hex("#4f4658"));
+  cairo_rectangle(cr, k.X(bx) - k.S(0.09), k.Y(b - 0.05), k.S(0.18), k.S(0.012));
+  cairo_rectangle(cr, k.X(bx) - k.S(0.09), k.Y(b - 0.085), k.S(0.18), k.S(0.01));
+  cairo_rectangle(cr, k.X(bx) - k.S(0.08), k.Y(b - 0.05), k.S(0.008), k.S(0.05));
+  cairo_rectangle(cr, k.X(bx) + k.S(0.072), k.Y(b - 0.05), k.S(0.008), k.S(0.05));
+  cairo_rectangle(cr, k.X(bx) - k.S(0.08), k.Y(b - 0.09), k.S(0.008), k.S(0.04));
+  cairo_rectangle(cr, k.X(bx) + k.S(0.072), k.Y(b - 0.09), k.S(0.008), k.S(0.04));
+  setColour(cr, hex("#4a4150"));
+  cairo_fill(cr);
   Rng rng(314);
-  for (int i = 0; i < 60; ++i) {
-    double a = rng.uniform(-1, 1), top = b - 0.36 + std::abs(a) * 0.05;
-    double sx = x + a * 0.12 / k.aspect() * 1.5;
-    cairo_move_to(cr, k.X(x + 0.01), k.Y(b - 0.36));
-    cairo_curve_to(cr, k.X(sx), k.Y(top - 0.04), k.X(sx + a * 0.02), k.Y(top), k.X(sx + a * 0.03),
-                   k.Y(top + rng.uniform(0.18, 0.3)));
+  for (int i = 0; i < 14; ++i) {
+    double lx = rng.uniform(0.1, 0.6), ly = rng.uniform(0.45, 0.85);
+    cairo_save(cr);
+    cairo_translate(cr, k.X(lx), k.Y(ly));
+    cairo_rotate(cr, rng.uniform(0, M_PI));
+    cairo_scale(cr, 1, 0.5);
+    cairo_arc(cr, 0, 0, k.S(0.007), 0, 2 * M_PI);
+    cairo_restore(cr);
+    setColour(cr, hex("#a9868c", 0.85));
+    cairo_fill(cr);
   }
-  cairo_set_line_width(cr, k.S(0.006));
-  setColour(cr, hex("#6f6a6a", 0.75));
-  cairo_stroke(cr);
   k.grass(315, bank, 100, 0.05, hex("#4f4658", 0.8));
 }
 
@@ -665,12 +697,11 @@ void mountain(K& k) {
   k.hills(354, 0.52, 0.07, 0.9, hex("#6d819f"), hex("#7b8ca6"));
   k.mist(0.54, 0.06, hex("#ffffff", 0.6));
   k.water(0.56, hex("#aebdd0"), hex("#2f4763"), hex("#ffffff", 0.5), 355);
-  auto bank = k.hills(356, 0.82, 0.04, 0.6, hex("#34495f"), hex("#24364a"));
-  k.forest(357, bank, 0.0, 1.0, 26, 0.1, hex("#243649"), 0);
-  cairo_t* cr = k.cr();
-  cairo_rectangle(cr, 0, k.Y(0.86), k.X(1), k.Y(0.15));
-  setColour(cr, hex("#1f2f41"));
-  cairo_fill(cr);
+  auto bank = k.hills(356, 0.8, 0.03, 0.6, hex("#3a5068"), hex("#2a3d52"));
+  k.forest(357, bank, 0.0, 1.0, 30, 0.08, hex("#2c4257"), 0);
+  auto shore = k.hills(358, 0.9, 0.02, 0.5, hex("#26384b"), hex("#1d2b3b"));
+  k.forest(359, shore, 0.0, 0.22, 5, 0.16, hex("#1e2e40"), 0);
+  k.forest(360, shore, 0.78, 1.0, 5, 0.16, hex("#1e2e40"), 0);
 }
 
 const Scene kScenes[34] = {gratitude, giftOfToday, rest,      worry,    forgiveness, joy,
