@@ -4,6 +4,7 @@
 #include <iostream>
 #include <regex>
 
+#include "app/layout_command.h"
 #include "app/run_options.h"
 #include "platform/system/system.h"
 
@@ -40,11 +41,16 @@ int runCommandLine(int argc, char** argv) {
   cli.add_option("--script", o.script, "Run the commands of FILE, one per line");
   cli.add_option("--snapshot", o.snapshot, "Draw the last frame to FILE.png and quit");
   cli.add_option("--analytics-log", o.analyticsLog, "Mirror analytics events to FILE (JSON lines)");
+  int commandStatus = 0;
+  addLayoutCommand(cli, commandStatus);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return cli.exit(e);
   }
+  // A command ran in place of the app.
+  for (const CLI::App* sub : cli.get_subcommands())
+    if (sub->parsed()) return commandStatus;
   if (!screen.empty() && !parseSize(screen, o.screenWidth, o.screenHeight)) {
     std::cerr << "orantia: --screen wants WxH in pixels, such as 720x1280; got \"" << screen << "\""
               << std::endl;

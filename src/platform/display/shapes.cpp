@@ -93,7 +93,6 @@ double Text::height() const {
 }
 
 void Text::draw(Renderer& r, const Affine& world, double opacity) const {
-  std::string file = text::fonts().fileFor(font_);
   double top = boxTop();
   for (size_t i = 0; i < lines_.size(); ++i) {
     double left = boxLeft();
@@ -102,8 +101,15 @@ void Text::draw(Renderer& r, const Affine& world, double opacity) const {
       if (align_ == TextAlign::Right) left += boxWidth_ - lineWidths_[i];
     }
     double y = top + lineHeight_ * static_cast<double>(i);
-    r.drawText(file, size_, lines_[i], fill, world.applyX(left), world.applyY(y), opacity,
-               world.sy);
+    // Characters the face lacks are drawn in the fallback face, where they
+    // were measured.
+    double ascender = text::fonts().metrics(font_).ascender;
+    for (const auto& run : text::fonts().runs(font_, size_, lines_[i])) {
+      double shift = (ascender - run.ascender) * size_;  // keep one baseline
+      r.drawText(run.file, size_, run.text, fill, world.applyX(left), world.applyY(y + shift),
+                 opacity, world.sy);
+      left += run.width;
+    }
   }
 }
 

@@ -18,6 +18,7 @@ namespace {
 const char* kDefaultRegular[] = {"fonts/OpenSans-Regular.ttf",
                                  "/usr/share/fonts/truetype/open-sans/OpenSans-Regular.ttf",
                                  "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+const char* kFallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* kDefaultBold[] = {"fonts/OpenSans-Bold.ttf",
                               "/usr/share/fonts/truetype/open-sans/OpenSans-Bold.ttf",
                               "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
@@ -25,6 +26,7 @@ const char* kDefaultBold[] = {"fonts/OpenSans-Bold.ttf",
 
 class Face {
  public:
+  std::string file;
   FT_Face ft = nullptr;
   double unitsPerEm = 1000;
   FaceMetrics metrics;
@@ -128,6 +130,7 @@ Face* FontRegistry::openFile(const std::string& file) {
     byFile_[file] = nullptr;
     return nullptr;
   }
+  f->file = file;
   f->unitsPerEm = f->ft->units_per_EM ? f->ft->units_per_EM : 1000;
   // The typographic line (hhea) is what text objects are as tall as.
   double asc = f->ft->ascender, desc = -f->ft->descender;
@@ -159,23 +162,82 @@ Face* FontRegistry::face(const std::string& name) {
   return f;
 }
 
+Face* FontRegistry::fallback() {
+  std::error_code ec;
+  return std::filesystem::exists(kFallback, ec) ? openFile(kFallback) : nullptr;
+}
+
+// Width of the text in the face, with the characters it lacks measured in
+// the fallback face, as they are drawn.
+double FontRegistry::widthLocked(Face* f, double size, std::string_view utf8) {
+  double total = 0;
+  long units = 0;
+  FT_UInt prev = 0;
+  Face* fb = nullptr;
+  for (size_t i = 0; i < utf8.size();) {
+    char32_t c = nextCodepoint(utf8, i);
+    auto [g, adv] = f->glyph(c);
+    if (g == 0 && c >= 0x20) {
+      if (!fb) fb = fallback();
+      if (fb && fb != f) {
+        auto [fg, fadv] = fb->glyph(c);
+        if (fg != 0) {
+          total += static_cast<double>(fadv) * size / fb->unitsPerEm;
+          prev = 0;
+          continue;
+        }
+      }
+    }
+    if (f->kerning && prev && g) {
+      FT_Vector k{};
+      if (FT_Get_Kerning(f->ft, prev, g, FT_KERNING_UNSCALED, &k) == 0) units += k.x;
+    }
+    units += adv;
+    prev = g;
+  }
+  return total + static_cast<double>(units) * size / f->unitsPerEm;
+}
+
 double FontRegistry::measure(const std::string& name, double size, std::string_view utf8) {
   std::lock_guard lock(mutex_);
   Face* f = face(name);
   if (!f) return 0.5 * size * static_cast<double>(utf8.size());
-  long total = 0;
-  FT_UInt prev = 0;
+  return widthLocked(f, size, utf8);
+}
+
+std::vector<FontRegistry::Run> FontRegistry::runs(const std::string& name, double size,
+                                                  std::string_view utf8) {
+  std::lock_guard lock(mutex_);
+  std::vector<Run> out;
+  Face* f = face(name);
+  if (!f) return out;
+  Face* fb = nullptr;
+  size_t start = 0;
+  bool inFallback = false;
+  auto flush = [&](size_t end) {
+    if (end <= start) return;
+    Face* which = inFallback ? fb : f;
+    std::string_view piece = utf8.substr(start, end - start);
+    out.push_back({which->file, std::string(piece), widthLocked(which, size, piece),
+                   which->metrics.ascender});
+    start = end;
+  };
   for (size_t i = 0; i < utf8.size();) {
+    size_t at = i;
     char32_t c = nextCodepoint(utf8, i);
-    auto [g, adv] = f->glyph(c);
-    if (f->kerning && prev && g) {
-      FT_Vector k{};
-      if (FT_Get_Kerning(f->ft, prev, g, FT_KERNING_UNSCALED, &k) == 0) total += k.x;
+    bool missing = c >= 0x20 && f->glyph(c).first == 0;
+    bool useFallback = false;
+    if (missing) {
+      if (!fb) fb = fallback();
+      useFallback = fb && fb != f && fb->glyph(c).first != 0;
     }
-    total += adv;
-    prev = g;
+    if (useFallback != inFallback) {
+      flush(at);
+      inFallback = useFallback;
+    }
   }
-  return static_cast<double>(total) * size / f->unitsPerEm;
+  flush(utf8.size());
+  return out;
 }
 
 FaceMetrics FontRegistry::metrics(const std::string& name) {

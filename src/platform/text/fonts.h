@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace platform::text {
 
@@ -38,9 +39,21 @@ class FontRegistry {
   // Whether the face named has a glyph for every character of the text.
   bool covers(const std::string& name, std::string_view utf8);
 
+  // A text cut where it changes between the named face and the fallback
+  // face, which draws the characters the named face lacks (such as "●").
+  struct Run {
+    std::string file;
+    std::string text;
+    double width;
+    double ascender;  // of the run's face, in em units
+  };
+  std::vector<Run> runs(const std::string& name, double size, std::string_view utf8);
+
  private:
   Face* face(const std::string& name);
   Face* openFile(const std::string& file);
+  Face* fallback();
+  double widthLocked(Face* f, double size, std::string_view utf8);
   std::string resourceDir_;
   std::unordered_map<std::string, Face*> byName_;
   std::unordered_map<std::string, std::unique_ptr<Face>> byFile_;

@@ -1,0 +1,260 @@
+#include "app/layout_command.h"
+
+#include <filesystem>
+#include <iostream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+
+#include "funx/geometry.h"
+#include "platform/audio/audio_factory.h"
+#include "platform/render/renderer.h"
+#include "platform/runtime.h"
+#include "platform/storage/storage.h"
+#include "platform/text/fonts.h"
+#include "textrender/html.h"
+#include "textrender/layout.h"
+#include "textrender/text_styles.h"
+
+namespace app {
+
+struct LayoutOptions {
+  std::string input;
+  std::string width, font = "Helvetica", size = "12", lineHeight, textAlignment = "Left";
+  std::string minCharCount, maxHeight = "0", minWordLen = "2";
+  std::string isHTML = "false", useHTMLSpacing = "false", testing = "false", cacheToDB = "true";
+  std::string defaultStyle = "body";
+  std::string textstyles;
+  std::string cacheDir;
+  std::string screen = "720x1280";
+  std::string dataDir;
+  std::string png;
+};
+
+namespace {
+
+bool readBool(const std::string& name, const std::string& v, bool& out) {
+  if (v == "true") {
+    out = true;
+    return true;
+  }
+  if (v == "false") {
+    out = false;
+    return true;
+  }
+  std::cerr << "orantia layout: --" << name << " wants true or false; got \"" << v << "\""
+            << std::endl;
+  return false;
+}
+
+bool readNumber(const std::string& name, const std::string& v, double& out) {
+  auto n = funx::parseNumber(v);
+  if (!n) {
+    std::cerr << "orantia layout: --" << name << " wants a number; got \"" << v << "\""
+              << std::endl;
+    return false;
+  }
+  out = *n;
+  return true;
+}
+
+// A size may be a number or a text (number text, a percentage): keep the
+// engine's own reading of it.
+funx::Value sizeValue(const std::string& v) {
+  if (auto n = funx::parseNumber(v); n && v.find('%') == std::string::npos) return *n;
+  return v;
+}
+
+nlohmann::json colorJson(const std::array<double, 4>& c) {
+  return {c[0], c[1], c[2], c[3]};
+}
+
+}  // namespace
+
+nlohmann::json describeLayout(const textrender::ResultGroup& result) {
+  using platform::Affine;
+  nlohmann::json out;
+  out["yAdjustment"] = result.yAdjustment ? nlohmann::json(*result.yAdjustment) : nullptr;
+  platform::Bounds b = result.boundsInParent();
+  double bx = b.empty() ? result.x : b.xMin, by = b.empty() ? result.y : b.yMin;
+  out["bounds"] = {{"x", bx}, {"y", by}, {"width", b.width()}, {"height", b.height()}};
+  nlohmann::json pieces = nlohmann::json::array();
+  Affine resultT = result.localTransform();
+  for (auto& weak : result.pieces) {
+    auto piece = weak.lock();
+    if (!piece || !piece->body) continue;
+    // Compose the transforms from the piece up to the result's parent.
+    Affine t = piece->localTransform();
+    for (const platform::Group* g = piece->parent(); g && g != &result; g = g->parent())
+      t = g->localTransform().then(t);
+    t = resultT.then(t);
+    const auto& body = *piece->body;
+    Affine bt = t.then(body.localTransform());
+    double left = bt.applyX(body.boxLeft());
+    double bottom = bt.applyY(body.boxTop() + body.height());
+    nlohmann::json j{{"text", piece->text},
+                     {"x", left},
+                     {"y", bottom},
+                     {"width", body.scaledWidth() * t.sx},
+                     {"font", piece->font},
+                     {"size", piece->fontSize},
+                     {"color", colorJson(piece->color)},
+                     {"line", piece->line}};
+    if (piece->kind == textrender::Piece::Kind::Rule) j["kind"] = "rule";
+    if (piece->kind == textrender::Piece::Kind::Picture) j["kind"] = "picture";
+    if (piece->attributes) {
+      for (auto& [name, value] : *piece->attributes)
+        if (name != "text") j[name] = value;
+    }
+    pieces.push_back(std::move(j));
+  }
+  out["pieces"] = std::move(pieces);
+  return out;
+}
+
+void addLayoutCommand(CLI::App& cli, int& status) {
+  auto opts = std::make_shared<LayoutOptions>();
+  CLI::App* cmd = cli.add_subcommand(
+      "layout", "Lay out markup with the text engine and print the pieces as JSON");
+  cmd->add_option("file", opts->input, "The text to lay out (standard input when absent or -)");
+  cmd->add_option("--width", opts->width,
+                  "Width of the block: a number or a percentage of the screen");
+  cmd->add_option("--font", opts->font, "Font name")->capture_default_str();
+  cmd->add_option("--size", opts->size, "Font size")->capture_default_str();
+  cmd->add_option("--lineHeight", opts->lineHeight,
+                  "Line height: a number or a percentage of the size");
+  cmd->add_option("--textAlignment", opts->textAlignment, "Left, Center or Right")
+      ->capture_default_str();
+  cmd->add_option("--minCharCount", opts->minCharCount,
+                  "Measuring threshold after a style change (5)");
+  cmd->add_option("--maxHeight", opts->maxHeight, "Vertical limit for line breaks; 0 for none")
+      ->capture_default_str();
+  cmd->add_option("--minWordLen", opts->minWordLen, "Shorter words wait for the next one")
+      ->capture_default_str();
+  cmd->add_option("--isHTML", opts->isHTML, "true or false")->capture_default_str();
+  cmd->add_option("--useHTMLSpacing", opts->useHTMLSpacing, "true or false")->capture_default_str();
+  cmd->add_option("--defaultStyle", opts->defaultStyle, "The style applied first")
+      ->capture_default_str();
+  cmd->add_option("--textstyles", opts->textstyles,
+                  "Style sheet file (the shipped one by default)");
+  cmd->add_option("--testing", opts->testing, "true or false")->capture_default_str();
+  cmd->add_option("--cacheToDB", opts->cacheToDB, "Use the database render cache: true or false")
+      ->capture_default_str();
+  cmd->add_option("--cacheDir", opts->cacheDir,
+                  "Folder of the file render cache, under the caches directory");
+  cmd->add_option("--screen", opts->screen, "Content area that percentages refer to: WxH")
+      ->capture_default_str();
+  cmd->add_option("--data", opts->dataDir, "Keep documents, caches and temporary files under DIR");
+  cmd->add_option("--png", opts->png, "Also draw the result to FILE.png");
+  cmd->callback([opts, &status] { status = runLayoutCommand(*opts); });
+}
+
+int runLayoutCommand(const LayoutOptions& o) {
+  textrender::Params p;
+  bool ok = readBool("isHTML", o.isHTML, p.isHTML) &&
+            readBool("useHTMLSpacing", o.useHTMLSpacing, p.useHTMLSpacing) &&
+            readBool("testing", o.testing, p.testing);
+  bool cacheToDB = true;
+  ok = ok && readBool("cacheToDB", o.cacheToDB, cacheToDB);
+  ok = ok && readNumber("minWordLen", o.minWordLen, p.minWordLen);
+  if (ok && !o.minCharCount.empty()) {
+    double n = 0;
+    ok = readNumber("minCharCount", o.minCharCount, n);
+    p.minCharCount = n;
+  }
+  static const std::regex sizeRe(R"(^([0-9]{1,5})x([0-9]{1,5})$)");
+  std::smatch m;
+  if (ok && !std::regex_match(o.screen, m, sizeRe)) {
+    std::cerr << "orantia layout: --screen wants WxH, such as 720x1280; got \"" << o.screen << "\""
+              << std::endl;
+    ok = false;
+  }
+  if (!ok) return 2;
+  double screenW = std::stod(m[1]), screenH = std::stod(m[2]);
+  if (screenW <= 0 || screenH <= 0) {
+    std::cerr << "orantia layout: --screen must be larger than 0x0" << std::endl;
+    return 2;
+  }
+
+  std::string text;
+  if (o.input.empty() || o.input == "-") {
+    text.assign(std::istreambuf_iterator<char>(std::cin), {});
+  } else {
+    auto bytes = platform::readFile(o.input);
+    if (!bytes) {
+      std::cerr << "orantia layout: cannot read " << o.input << std::endl;
+      return 2;
+    }
+    text = *bytes;
+  }
+
+  platform::Runtime::Options ro;
+  ro.headless = true;
+  ro.display.contentWidth = screenW;
+  ro.display.contentHeight = screenH;
+  platform::Runtime rt(ro, platform::audio::makeHeadlessAudio());
+  rt.system().pixelWidth = static_cast<int>(screenW);
+  rt.system().pixelHeight = static_cast<int>(screenH);
+  std::string resources = platform::findResourceDir("orantia");
+  if (o.dataDir.empty())
+    rt.storage().useDefaults(resources);
+  else
+    rt.storage().useDataDir(resources, std::filesystem::absolute(o.dataDir).string());
+  rt.storage().ensureDirs();
+  platform::text::fonts().setResourceDir(resources);
+  funx::resetRunState();
+
+  // The engine's console lines go to standard error; the JSON alone to standard output.
+  std::streambuf* out = std::cout.rdbuf(std::cerr.rdbuf());
+  struct Restore {
+    std::streambuf* b;
+    ~Restore() { std::cout.rdbuf(b); }
+  } restore{out};
+
+  if (o.textstyles.empty()) {
+    p.textstyles = std::make_shared<funx::StyleTable>(
+        funx::loadTextStyles("scripts/textrender/textstyles.txt", platform::Dir::Resource));
+  } else {
+    // A sheet of the author's own: read it from its folder as the app reads
+    // the shipped one from the resource directory.
+    std::filesystem::path sheet = std::filesystem::absolute(o.textstyles);
+    std::string resourceDir = rt.storage().dir(platform::Dir::Resource);
+    rt.storage().set(platform::Dir::Resource, sheet.parent_path().string());
+    p.textstyles = std::make_shared<funx::StyleTable>(
+        funx::loadTextStyles(sheet.filename().string(), platform::Dir::Resource));
+    rt.storage().set(platform::Dir::Resource, resourceDir);
+  }
+  p.text = text;
+  p.font = o.font;
+  p.size = sizeValue(o.size);
+  if (!o.lineHeight.empty()) p.lineHeight = sizeValue(o.lineHeight);
+  if (!o.width.empty()) p.width = sizeValue(o.width);
+  p.textAlignment = o.textAlignment;
+  p.maxHeight = sizeValue(o.maxHeight);
+  p.defaultStyle = o.defaultStyle;
+  p.cacheToDB = cacheToDB;
+  if (!o.cacheDir.empty()) p.cacheDir = o.cacheDir;
+
+  auto result = textrender::autoWrappedText(p);
+  result->x = 0;
+  result->y = 0;
+  nlohmann::json j = describeLayout(*result);
+  std::cout.rdbuf(out);
+  std::cout << j.dump(1) << std::endl;
+
+  if (!o.png.empty()) {
+    platform::Bounds area = result->contentBounds();
+    if (area.empty() || area.width() <= 0) area = {0, 0, 1, 1};
+    area.xMin = std::min(area.xMin, 0.0);
+    area.yMin = std::min(area.yMin, 0.0);
+    area.xMax += 8;
+    area.yMax += 8;
+    if (!platform::saveRegion(*result, area, 1, {1, 1, 1, 1}, o.png)) {
+      std::cerr << "orantia layout: cannot write " << o.png << std::endl;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace app

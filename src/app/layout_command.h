@@ -1,0 +1,20 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include "textrender/result_group.h"
+
+namespace app {
+
+struct LayoutOptions;
+
+// `orantia layout`: lays out a text with the engine and prints its pieces.
+void addLayoutCommand(CLI::App& cli, int& status);
+int runLayoutCommand(const LayoutOptions& o);
+
+// The result as JSON: yAdjustment, bounds and the pieces in the order laid,
+// each with its text object's bottom-left corner in the result's space.
+nlohmann::json describeLayout(const textrender::ResultGroup& result);
+
+}  // namespace app

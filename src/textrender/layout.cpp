@@ -1,0 +1,1235 @@
+#include "textrender/layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <vector>
+
+#include "funx/anchor.h"
+#include "funx/colors.h"
+#include "funx/files.h"
+#include "funx/geometry.h"
+#include "funx/images.h"
+#include "funx/strings.h"
+#include "platform/display/factory.h"
+#include "platform/runtime.h"
+#include "platform/system/md4.h"
+#include "platform/text/fonts.h"
+#include "textrender/entities.h"
+#include "textrender/fontmetrics.h"
+#include "textrender/html.h"
+#include "textrender/render_cache.h"
+#include "textrender/text_state.h"
+
+namespace textrender {
+
+namespace {
+
+using Color4 = std::array<double, 4>;
+
+// Module state shared by all calls, as the app's one event thread uses it.
+bool g_testing = false;
+bool g_cacheToDB = true;
+
+fontmetrics::Metrics& metricsObject() {
+  static fontmetrics::Metrics m = fontmetrics::load();
+  return m;
+}
+
+constexpr double kFitTolerance = 1.01;
+constexpr double kPieceOverlap = 3;
+constexpr double kFontScaleChangeFudge = 1;
+constexpr double kListIndent = 10;
+constexpr double kListExtraSpaceAfterBullet = 2;
+
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+std::string lower(std::string s) {
+  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+double roundHalfUp(double v) {
+  return std::floor(v + 0.5);
+}
+
+std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
+  if (from.empty()) return s;
+  std::string out;
+  size_t pos = 0;
+  for (size_t hit; (hit = s.find(from, pos)) != std::string::npos; pos = hit + from.size()) {
+    out.append(s, pos, hit - pos);
+    out += to;
+  }
+  out.append(s, pos);
+  return out;
+}
+
+// The '%.14g' form of a number, as the cache key writes widths.
+std::string format14g(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.14g", v);
+  return buf;
+}
+
+const std::vector<std::string>& blockTags() {
+  static const std::vector<std::string> tags{
+      "address", "blockquote", "center",   "dir", "div", "dl",  "fieldset", "form",
+      "h1",      "h2",         "h3",       "h4",  "h5",  "h6",  "hr",       "isindex",
+      "li",      "menu",       "noframes", "ol",  "p",   "pre", "table",    "ul"};
+  return tags;
+}
+
+bool isBlockTag(const std::string& t) {
+  const auto& b = blockTags();
+  return std::find(b.begin(), b.end(), t) != b.end();
+}
+
+bool passesStyleToChildren(const std::string& t) {
+  static const char* tags[] = {"span", "a", "b", "i", "em", "strong", "font", "sup", "sub"};
+  for (const char* x : tags)
+    if (t == x) return true;
+  return false;
+}
+
+std::optional<double> namedSizeFactor(const std::string& value) {
+  std::string key;
+  for (char c : value)
+    if (c != '-') key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  static const std::map<std::string, double> factors{
+      {"xxsmall", 0.55}, {"xsmall", 0.625}, {"small", 0.8},   {"medium", 1},
+      {"large", 1.2},    {"xlarge", 1.5},   {"xxlarge", 2.55}};
+  auto it = factors.find(key);
+  if (it == factors.end()) return std::nullopt;
+  return it->second;
+}
+
+std::string bulletFor(const std::string* attr) {
+  if (!attr || attr->empty() || *attr == "disc") return "&#9679;";
+  static const std::map<std::string, std::string> names{
+      {"square", "&#9632;"}, {"circle", "&#9675;"}, {"triangle", "&#9658;"},
+      {"dash", "&#8211;"},   {"mdash", "&#8212;"},  {"none", ""}};
+  auto it = names.find(*attr);
+  return it == names.end() ? *attr : it->second;
+}
+
+platform::Dir dirFromName(const std::string& name) {
+  if (name == "DocumentsDirectory") return platform::Dir::Documents;
+  if (name == "CachesDirectory") return platform::Dir::Caches;
+  if (name == "TemporaryDirectory") return platform::Dir::Temporary;
+  return platform::Dir::Resource;
+}
+
+struct LineStats {
+  std::string text;
+  double ascent = 0;
+  bool hasPiece = false;
+  double leftIndent = 0, rightIndent = 0, firstLineIndent = 0;
+  std::string textAlignment = "Left";
+  double currentWidth = 0, width = 0;
+};
+
+struct ListLevel {
+  std::string tag;
+  double line = 1;
+  std::string bullet;
+  double indent = 0;
+  std::optional<double> padding;
+};
+
+struct ListState {
+  int depth = 0;
+  std::vector<ListLevel> levels;
+};
+
+// The values saved before and restored after each element.
+struct SavedStyle {
+  std::string font, fontvariation;
+  double size, minLineCharCount, lineHeight;
+  Color4 color;
+  double width;
+  std::string textCase;
+  double spaceBefore, spaceAfter, firstLineIndent, leftIndent, rightIndent;
+  std::string textAlignment;
+  double yOffset;
+};
+
+class Engine {
+ public:
+  Engine(const Params& p, std::shared_ptr<ResultGroup> result)
+      : p_(p), result_(std::move(result)), rt_(platform::Runtime::current()) {}
+
+  void run(const std::string& text, double callWidth, std::optional<CacheEntry> hit,
+           const std::string& key, bool caching);
+
+ private:
+  // --- styles
+  const funx::StyleRecord* findStyle(const std::string& name) const {
+    return funx::findStyle(p_.textstyles.get(), name);
+  }
+  void applyRecord(const funx::StyleRecord& r) { applyStyleRecord(st_, r, styleContext()); }
+  funx::StyleContext styleContext() const { return funx::StyleContext{callWidth_, minCharCount_}; }
+  void warnMissingStyle(const std::string& name) const {
+    std::cout << "WARNING: funx.autoWrappedText tried to use a missing text style (" << name << ")"
+              << std::endl;
+  }
+  SavedStyle save() const;
+  void restore(const SavedStyle& s);
+
+  // --- metrics
+  const fontmetrics::BaselineTriple& baseline(const std::string& font, double size);
+  double currentAscent() { return baseline(st_.font, st_.size)[2]; }
+  double measure(const std::string& t) const {
+    return platform::text::fonts().measure(st_.font, st_.size, t);
+  }
+  std::optional<double> length(const std::string& value, std::optional<double> current) const;
+
+  // --- source lines and commands
+  void command(const std::string& line);
+  void sourceLine(const std::string& line, bool soft);
+
+  // --- element walk
+  void layRoot(html::Element& root);
+  bool enterElement(html::Element& el, const std::string& tag, ListState& lists);
+  void leaveElement(const std::string& tag, ListState& lists);
+  void applyInline(const std::string& tag, html::Element* el);
+  void layBullet(html::Element& el, ListState& lists);
+  void layRule(html::Element& el);
+  void layPicture(html::Element& el);
+
+  // --- line fitting
+  void layRun(const std::string* text, const std::string& tag, html::Element* el);
+  void replayRun(html::Element* el, const std::string& tag);
+  std::string trimForAlignment(const std::string& s) const;
+  void emitPending(html::Element* el, const std::string& tag);                 // E1
+  void emitWide(std::string word, html::Element* el, const std::string& tag);  // E2
+  void layRest(html::Element* el, const std::string& tag);                     // E3
+  std::shared_ptr<Piece> makeTextPiece(const std::string& text);
+  std::pair<double, double> place(const std::shared_ptr<Piece>& piece, double x, double lineY,
+                                  const std::string& alignment);
+  void recordPiece(const std::shared_ptr<Piece>& piece, std::pair<double, double> pos,
+                   double xOffset);
+  void linkTreatment(const std::shared_ptr<Piece>& piece, html::Element* el, const std::string& tag,
+                     const std::string& text);
+  void alignmentPass();
+
+  const Params& p_;
+  std::shared_ptr<ResultGroup> result_;
+  platform::Runtime& rt_;
+  TextState st_;
+  double callWidth_ = 0;
+  double minCharCount_ = 5;
+  double ppi_ = 163;
+  bool prevSoft_ = false;
+
+  std::shared_ptr<platform::Group> sourceGroup_;
+  std::map<int, std::shared_ptr<platform::Group>> lines_;
+  std::map<int, LineStats> stats_;
+  int lineCounter_ = 0;
+
+  double runAscent_ = 0;
+
+  // Render cache.
+  Json currentRun_;
+};
+
+SavedStyle Engine::save() const {
+  return {st_.font,
+          st_.fontvariation,
+          st_.size,
+          st_.minLineCharCount,
+          st_.lineHeight,
+          st_.color,
+          st_.width,
+          st_.textCase == "all_caps" ? "uppercase" : st_.textCase,
+          st_.spaceBefore,
+          st_.spaceAfter,
+          st_.firstLineIndent,
+          st_.leftIndent,
+          st_.rightIndent,
+          st_.textAlignment,
+          st_.yOffset};
+}
+
+void Engine::restore(const SavedStyle& s) {
+  st_.font = s.font;
+  st_.fontvariation = s.fontvariation;
+  st_.size = s.size;
+  st_.minLineCharCount = s.minLineCharCount;
+  st_.lineHeight = s.lineHeight;
+  st_.color = s.color;
+  st_.width = s.width;
+  st_.textCase = s.textCase;
+  st_.spaceBefore = s.spaceBefore;
+  st_.spaceAfter = s.spaceAfter;
+  st_.firstLineIndent = s.firstLineIndent;
+  st_.leftIndent = s.leftIndent;
+  st_.rightIndent = s.rightIndent;
+  st_.textAlignment = s.textAlignment;
+  st_.yOffset = s.yOffset;
+}
+
+const fontmetrics::BaselineTriple& Engine::baseline(const std::string& font, double size) {
+  return st_.baselineCache.get(font, size, metricsObject());
+}
+
+std::optional<double> Engine::length(const std::string& raw, std::optional<double> current) const {
+  std::string v = funx::trim(raw);
+  if (auto f = namedSizeFactor(v)) return *f * current.value_or(14);
+  // A leading whole number, optionally negative, and a two-letter unit.
+  size_t i = 0;
+  bool negative = false;
+  if (i < v.size() && v[i] == '-') {
+    negative = true;
+    ++i;
+  }
+  size_t digits = i;
+  while (i < v.size() && std::isdigit(static_cast<unsigned char>(v[i]))) ++i;
+  if (i == digits) return std::nullopt;
+  double n = std::stod(v.substr(digits, std::min<size_t>(i - digits, 15)));
+  if (negative) n = -n;
+  std::string unit = v.size() >= 2 ? lower(v.substr(v.size() - 2)) : "";
+  if (unit == "pt") return n * ppi_ / 72;
+  if (unit == "em") return n * current.value_or(14) * ppi_ / 72;
+  return n;
+}
+
+// ---------------------------------------------------------------- the call
+
+void Engine::run(const std::string& prepared, double callWidth, std::optional<CacheEntry> hit,
+                 const std::string& key, bool caching) {
+  callWidth_ = callWidth;
+  minCharCount_ = p_.minCharCount.value_or(5);
+
+  // Step 8: the text state with its defaults.
+  st_ = TextState{};
+  st_.minWordLen = p_.minWordLen;
+  st_.isHTML = p_.isHTML;
+  st_.useHTMLSpacing = p_.useHTMLSpacing;
+  st_.handler = p_.handler;
+  st_.hyperlinkFillColor = p_.hyperlinkFillColor;
+  st_.hyperlinkTextColor = p_.hyperlinkTextColor;
+  st_.deviceMetrics = funx::getDeviceMetrics();
+  st_.font = p_.font;
+  double size = 12;
+  if (p_.size.isNumber()) size = p_.size.number();
+  if (p_.size.isText())
+    if (auto n = funx::parseNumber(p_.size.text())) size = *n;
+  st_.size = size;
+  st_.lineHeight = size;
+  if (p_.lineHeight.isNumber()) st_.lineHeight = p_.lineHeight.number();
+  if (p_.lineHeight.isText())
+    if (auto n = funx::applyPercent(p_.lineHeight, size)) st_.lineHeight = roundHalfUp(*n);
+  st_.color = p_.color;
+  st_.width = callWidth;
+  st_.textAlignment = funx::fixCapsForReferencePoint(p_.textAlignment).value_or("Left");
+  st_.minLineCharCount = minCharCount_;
+  if (p_.maxHeight.isNumber()) st_.maxHeight = p_.maxHeight.number();
+  if (p_.maxHeight.isText()) st_.maxHeight = funx::parseNumber(p_.maxHeight.text()).value_or(0);
+  ppi_ = st_.deviceMetrics.ppi;
+
+  if (hit) {
+    st_.renderFromCache = true;
+    st_.wrapCache = hit->wrapCache;
+    st_.baselineCache.merge(hit->baselineCache);
+  }
+
+  // Step 9: the default style.
+  if (p_.defaultStyle && !p_.defaultStyle->empty())
+    if (auto* r = findStyle(*p_.defaultStyle)) applyRecord(*r);
+  st_.initial = {st_.font, st_.size, st_.lineHeight, st_.color, st_.width};
+
+  std::string text = prepared;
+  if (p_.isHTML) {
+    // Step 11: line breaks count as spaces.
+    std::string joined;
+    for (size_t i = 0; i < text.size();) {
+      if (text[i] == '\r' || text[i] == '\n') {
+        while (i < text.size() && (text[i] == '\r' || text[i] == '\n')) ++i;
+        joined += ' ';
+      } else {
+        joined += text[i++];
+      }
+    }
+    text = funx::trim(joined);
+  }
+  if (p_.useHTMLSpacing) {
+    std::string collapsed;
+    for (size_t i = 0; i < text.size();) {
+      if (text[i] == ' ' || text[i] == '\t') {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+        collapsed += ' ';
+      } else {
+        collapsed += text[i++];
+      }
+    }
+    text = std::move(collapsed);
+  }
+  if (text != "\n") text += '\n';
+
+  st_.x = 0;
+  st_.isFirstTextInBlock = true;
+  st_.isFirstLine = true;
+
+  // Step 15: source lines, each ended by a CR (soft) or an LF (hard).
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    bool soft = text[i] == '\r';
+    std::string line = funx::trim(std::string_view(text).substr(start, i - start));
+    start = i + 1;
+    if (!p_.isHTML && line.rfind("###", 0) == 0) {
+      command(line.substr(3));
+    } else {
+      sourceLine(line, soft);
+    }
+    prevSoft_ = soft;
+  }
+
+  // Step 16: finish the result group.
+  platform::Bounds b = result_->childBounds();
+  result_->yAdjustment = b.empty() ? 0 : b.yMin;
+  result_->anchorChildren = true;
+  result_->anchorX = 0;
+  result_->anchorY = 0;
+
+  if (!st_.renderFromCache && caching) {
+    if (st_.wrapCache.empty()) st_.wrapCache.push_back(Json{{"text", ""}, {"width", ""}});
+    RenderCache::instance().store(key, st_.wrapCache, st_.baselineCache.toJson(), p_.cacheDir,
+                                  g_cacheToDB);
+  }
+}
+
+void Engine::command(const std::string& rest) {
+  std::vector<std::string> f = funx::split(rest, ",", true);
+  if (f.empty()) return;
+  auto field = [&](size_t pos) -> const std::string* {  // 1-based, the word is 1
+    return pos <= f.size() ? &f[pos - 1] : nullptr;
+  };
+  const std::string& word = f[0];
+  if (word == "reset") {
+    st_.font = st_.initial.font;
+    st_.size = st_.initial.size;
+    st_.lineHeight = st_.initial.lineHeight;
+    st_.color = st_.initial.color;
+    st_.width = st_.initial.width;
+    st_.textAlignment = "Left";
+    st_.x = 0;
+    st_.leftIndent = st_.rightIndent = 0;
+    st_.currentFirstLineIndent = st_.firstLineIndent;
+  } else if (word == "style") {
+    const std::string* name = field(2);
+    const funx::StyleRecord* r = name ? findStyle(*name) : nullptr;
+    if (r)
+      applyRecord(*r);
+    else
+      warnMissingStyle(name ? *name : "MISSING");
+  } else if (word == "set") {
+    applyRecord(funx::StyleRecord::fromFields(f));
+  } else if (word == "textalign") {
+    const std::string* a = field(2);
+    if (a && !a->empty()) {
+      st_.textAlignment = funx::fixCapsForReferencePoint(*a).value_or(*a);
+      if (lower(*a) == "right") st_.firstLineIndent = st_.currentFirstLineIndent = 0;
+      st_.x = 0;
+    }
+  } else if (word == "blank") {
+    const std::string* v = field(2);
+    std::optional<double> n = v ? funx::parseNumber(*v) : std::nullopt;
+    st_.lineY += n.value_or(st_.lineHeight);
+  } else if (word == "setline") {
+    if (const std::string* v = field(2))
+      if (auto n = funx::parseNumber(*v)) st_.x = *n;
+    if (const std::string* v = field(3))
+      if (auto n = funx::parseNumber(*v)) st_.lineY = *n;
+    if (const std::string* v = field(4))
+      if (auto n = funx::parseNumber(*v)) st_.lineY = std::floor(st_.lineHeight * (*n - 1));
+  }
+}
+
+void Engine::sourceLine(const std::string& line, bool soft) {
+  sourceGroup_ = std::make_shared<platform::Group>();
+  funx::addPosRect(sourceGroup_.get(), g_testing);
+
+  st_.currentFirstLineIndent = st_.firstLineIndent;
+  st_.currentSpaceAfter = st_.spaceAfter;
+  if (!soft) st_.isFirstLine = true;
+  if (soft) st_.currentSpaceAfter = 0;
+  if (prevSoft_) {
+    st_.currentFirstLineIndent = 0;
+    st_.currentSpaceAfter = 0;
+  }
+
+  st_.fontInfo = metricsObject().getMetrics(st_.font);
+  st_.currentLineHeight = st_.lineHeight;
+  st_.currentWidth = st_.width;
+  double widest = st_.size * st_.fontInfo.maxCharWidth;
+  double fitting = widest > 0 ? std::floor(st_.width * kFitTolerance / widest) : 1e9;
+  st_.minLineCharCount = std::clamp(fitting, -1e9, 1e9);
+
+  html::Element root = html::parsestr(line);
+
+  st_.renderTextFromMargin = true;
+  st_.elementOnFirstLine = true;
+  lines_.clear();
+  stats_.clear();
+  st_.currentRenderedLineIndex = 1;
+  st_.placedText.clear();
+
+  if (auto* body = findStyle("body")) applyRecord(*body);
+  layRoot(root);
+  alignmentPass();
+
+  sourceGroup_->x = 0;
+  sourceGroup_->y = 0;
+  result_->add(sourceGroup_);
+}
+
+// ---------------------------------------------------------------- elements
+
+void Engine::layRoot(html::Element& root) {
+  // The walk keeps its own stack, so markup nested to any depth is laid
+  // without deep recursion.
+  struct Frame {
+    html::Element* el;
+    std::string tag;
+    SavedStyle saved;
+    size_t next = 0;
+    bool childOpen = false;
+    SavedStyle childSaved;
+    bool dropChildren = false;
+  };
+  ListState lists;
+  std::vector<Frame> stack;
+  auto push = [&](html::Element& el) {
+    Frame f{&el, lower(el.tag()), save()};
+    f.dropChildren = !enterElement(el, f.tag, lists);
+    stack.push_back(std::move(f));
+  };
+  push(root);
+  while (!stack.empty()) {
+    Frame& f = stack.back();
+    if (f.childOpen) {
+      restore(f.childSaved);
+      f.childOpen = false;
+    }
+    auto& kids = f.el->children();
+    if (f.dropChildren || f.next >= kids.size()) {
+      leaveElement(f.tag, lists);
+      restore(f.saved);
+      stack.pop_back();
+      continue;
+    }
+    html::Node& child = kids[f.next++];
+    f.childSaved = save();
+    f.childOpen = true;
+    if (html::Element* ce = child.element()) {
+      if (passesStyleToChildren(f.tag)) applyInline(f.tag, f.el);
+      push(*ce);  // f may dangle from here on
+    } else {
+      layRun(&child.text(), f.tag, f.el);
+    }
+  }
+}
+
+bool Engine::enterElement(html::Element& el, const std::string& tag, ListState& lists) {
+  bool block = isBlockTag(tag);
+  if (!p_.isHTML) {
+    st_.lineY += st_.lineHeight + st_.spaceBefore;
+    ++st_.currentRenderedLineIndex;
+    st_.renderTextFromMargin = st_.isFirstLine = true;
+    st_.currentXOffset = st_.currentFirstLineIndent = st_.x = 0;
+  }
+  if (block) {
+    st_.elementOnFirstLine = st_.renderTextFromMargin = true;
+    st_.currentXOffset = st_.currentFirstLineIndent = st_.leftIndent = st_.rightIndent = st_.x = 0;
+    if (auto* r = findStyle(tag)) applyRecord(*r);
+    if (const std::string* cls = el.attr("class")) {
+      std::string name = lower(*cls);
+      if (auto* r = findStyle(name))
+        applyRecord(*r);
+      else
+        warnMissingStyle(name);
+    }
+    applyInline(tag, &el);
+    st_.currentSpaceAfter = st_.spaceAfter;
+    if (tag == "ul" || tag == "ol") {
+      ++lists.depth;
+      ListLevel level;
+      level.tag = tag;
+      if (tag == "ul") level.bullet = entities::convert(bulletFor(el.attr("bullet"))).value_or("");
+      level.indent = kListIndent * (lists.depth - 1);
+      if (const std::string* pad = el.attr("padding")) level.padding = length(*pad, std::nullopt);
+      lists.levels.push_back(level);
+    }
+    if (tag == "li") layBullet(el, lists);
+  }
+  if (tag == "a") {
+    if (auto* r = findStyle("a"))
+      applyRecord(*r);
+    else
+      el.attributes().set("color", "(" + p_.hyperlinkTextColor + ")");
+  }
+  bool dropChildren = tag == "style" || tag == "script" || tag == "head";
+  if (tag == "img") layPicture(el);
+  bool nestedList = (tag == "ul" || tag == "ol") && lists.depth > 1;
+  if (block && !nestedList) st_.lineY += st_.lineHeight + st_.spaceBefore;
+  if (tag == "hr") layRule(el);
+  return !dropChildren;
+}
+
+void Engine::leaveElement(const std::string& tag, ListState& lists) {
+  if (isBlockTag(tag)) {
+    st_.lineY += st_.currentSpaceAfter;
+    ++st_.currentRenderedLineIndex;
+    st_.renderTextFromMargin = st_.isFirstLine = true;
+    st_.currentXOffset = 0;
+  }
+  if (tag == "br" || tag == "img") {
+    st_.lineY += st_.lineHeight + st_.spaceAfter;
+    ++st_.currentRenderedLineIndex;
+    st_.renderTextFromMargin = st_.isFirstLine = true;
+    st_.currentXOffset = st_.currentFirstLineIndent = st_.x = 0;
+  } else if (tag == "ul" || tag == "ol") {
+    ++st_.currentRenderedLineIndex;
+    st_.renderTextFromMargin = st_.isFirstLine = true;
+    st_.currentXOffset = 0;
+    if (!lists.levels.empty()) lists.levels.pop_back();
+    lists.depth = std::max(0, lists.depth - 1);
+  } else if (tag == html::kDocumentTag) {
+    st_.renderTextFromMargin = st_.isFirstLine = true;
+    st_.currentXOffset = 0;
+  }
+  if (!p_.isHTML) {
+    st_.lineY += st_.spaceAfter;
+    ++st_.currentRenderedLineIndex;
+    st_.renderTextFromMargin = st_.isFirstLine = true;
+    st_.currentXOffset = st_.currentFirstLineIndent = st_.x = 0;
+  }
+}
+
+void Engine::applyInline(const std::string& tag, html::Element* el) {
+  if (!el) return;
+  // Gather the properties.
+  html::Attributes props;
+  std::optional<std::string> variation;
+  if (tag == "em" || tag == "i" || tag == "strong" || tag == "b") {
+    auto v = fontmetrics::resolveVariation(metricsObject(), st_.font, st_.fontvariation, tag);
+    props.set("font", v.font);
+    variation = v.variation;
+  } else if (tag == "font") {
+    props = el->attributes();
+    if (const std::string* n = el->attr("name")) props.set("font", *n);
+    variation = "";
+  } else if (tag == "sup") {
+    props.set("scale", "70%");
+    props.set("yOffset", "50%");
+  } else if (tag == "sub") {
+    props.set("scale", "70%");
+    props.set("yOffset", "-10%");
+  } else if (!el->attributes().empty()) {
+    html::Attributes& attrs = el->attributes();
+    if (const std::string* style = attrs.find("style")) {
+      std::string declarations = *style;
+      for (const std::string& part : funx::split(declarations, ";", true)) {
+        std::vector<std::string> nv = funx::split(part, ":", true);
+        if (nv.size() >= 2 && !nv[0].empty() && !nv[1].empty()) attrs.set(nv[0], nv[1]);
+      }
+    }
+    props = attrs;
+    variation = "";
+  }
+  if (props.empty()) return;
+
+  auto get = [&](const char* name) { return props.find(name); };
+  // 1. font
+  for (const char* key : {"font", "font-family"}) {
+    if (const std::string* v = get(key)) {
+      st_.font = funx::trim(*v);
+      st_.fontvariation = variation.value_or("");
+    }
+  }
+  // 2. yOffset
+  if (const std::string* v = get("yOffset"))
+    if (auto n = funx::applyPercent(*v, st_.size)) st_.yOffset += roundHalfUp(*n);
+  // 3. scale
+  if (const std::string* v = get("scale")) {
+    if (auto n = funx::applyPercent(*v, st_.size)) {
+      double newSize = roundHalfUp(*n);
+      if (newSize < st_.size) st_.currentXOffset += kFontScaleChangeFudge;
+      st_.size = newSize;
+    }
+  }
+  // 4. font-size, else size
+  bool sized = false;
+  if (const std::string* v = get("font-size")) {
+    if (auto n = length(*v, st_.size)) {
+      st_.size = *n;
+      st_.lineHeight *= namedSizeFactor(funx::trim(*v)).value_or(1);
+    }
+    sized = true;
+  } else if (const std::string* v = get("size")) {
+    if (auto n = length(*v, st_.size)) st_.size = *n;
+    sized = true;
+  }
+  if (sized) st_.minLineCharCount = minCharCount_;
+  // 5. line heights
+  for (const char* key : {"lineHeight", "line-height"})
+    if (const std::string* v = get(key))
+      if (auto n = length(*v, st_.size)) st_.lineHeight = *n;
+  // 6. colour, only in parentheses
+  if (const std::string* v = get("color")) {
+    size_t open = v->find('('), close = v->rfind(')');
+    if (open != std::string::npos && close != std::string::npos && close > open) {
+      if (auto c = funx::stringToColorTable(v->substr(open + 1, close - open - 1))) {
+        // Components that did not read as numbers leave theirs unchanged.
+        for (size_t i = 0; i < 4 && i < c->size(); ++i)
+          if ((*c)[i]) st_.color[i] = *(*c)[i];
+      }
+    }
+  }
+  // 7. width
+  if (const std::string* v = get("width")) {
+    std::string w = funx::trim(*v);
+    if (w == "reset" || w == "r") {
+      st_.width = callWidth_;
+    } else {
+      if (w.size() >= 2 && w.compare(w.size() - 2, 2, "px") == 0) w.resize(w.size() - 2);
+      st_.width = funx::percentOfScreenWidth(w).value_or(callWidth_);
+    }
+    st_.minLineCharCount = minCharCount_;
+  }
+  // 8. case
+  for (const char* key : {"case", "text-transform"}) {
+    if (const std::string* v = get(key)) {
+      std::string c = lower(funx::trim(*v));
+      st_.textCase = c == "normal" ? "none" : c;
+    }
+  }
+  // 9. margins and indents
+  struct Margin {
+    const char* name;
+    double TextState::*field;
+  } margins[] = {{"margin-top", &TextState::spaceBefore},
+                 {"margin-bottom", &TextState::spaceAfter},
+                 {"text-indent", &TextState::firstLineIndent},
+                 {"margin-left", &TextState::leftIndent},
+                 {"margin-right", &TextState::rightIndent}};
+  for (auto& m : margins)
+    if (const std::string* v = get(m.name))
+      if (auto n = length(*v, st_.size)) st_.*m.field = *n;
+  // 10. alignment
+  if (const std::string* v = get("text-align")) {
+    if (!v->empty()) {
+      st_.textAlignment = funx::fixCapsForReferencePoint(*v).value_or(*v);
+      if (lower(st_.textAlignment) == "right") st_.firstLineIndent = st_.currentFirstLineIndent = 0;
+      st_.x = 0;
+    }
+  }
+}
+
+void Engine::layBullet(html::Element& el, ListState& lists) {
+  ListLevel outside{"ul", 1, "", 0, std::nullopt};
+  ListLevel& level = lists.levels.empty() ? outside : lists.levels.back();
+  if (const std::string* v = el.attr("value"))
+    if (auto n = funx::parseNumber(*v)) level.line = *n;
+  std::string bullet;
+  if (level.tag == "ol") {
+    bullet = funx::numberToText(level.line) + ". ";
+    level.line += 1;
+  } else {
+    bullet = level.bullet;
+  }
+  if (level.indent > 0) st_.leftIndent += level.indent;
+  double before = st_.currentXOffset;
+  layRun(&bullet, "", nullptr);
+  double advance = st_.currentXOffset - before;
+  std::optional<double> padding;
+  if (const std::string* pad = el.attr("padding")) padding = length(*pad, std::nullopt);
+  if (!padding) padding = level.padding;
+  if (!padding) padding = std::max({3 * st_.size - advance, kListExtraSpaceAfterBullet, 0.0});
+  st_.currentXOffset += *padding;
+  st_.leftIndent = *padding + advance;
+}
+
+void Engine::layRule(html::Element& el) {
+  if (auto* r = findStyle("hr"))
+    applyRecord(*r);
+  else if (auto* b = findStyle("body"))
+    applyRecord(*b);
+  double thickness = 1;
+  if (const std::string* s = el.attr("size"); s && funx::parseNumber(*s))
+    thickness = *funx::parseNumber(*s);
+  else if (const std::string* h = el.attr("height"))
+    thickness = length(*h, std::nullopt).value_or(1);
+  double width = callWidth_;
+  if (const std::string* w = el.attr("width"))
+    if (auto n = funx::applyPercent(*w, callWidth_)) width = *n;
+
+  auto piece = std::make_shared<Piece>();
+  piece->kind = Piece::Kind::Rule;
+  piece->text = "---";
+  funx::addPosRect(piece.get(), g_testing);
+  auto rule = std::make_shared<platform::Rect>(std::max(0.0, width), std::max(0.0, thickness));
+  rule->fill = {0, 0, 0, 1};
+  rule->anchorX = 0;
+  rule->anchorY = 1;
+  piece->add(rule);
+  piece->body = rule;
+  runAscent_ = currentAscent();
+  place(piece, st_.x, st_.lineY, "Center");
+}
+
+void Engine::layPicture(html::Element& el) {
+  st_.renderTextFromMargin = true;
+  st_.currentXOffset = st_.x = 0;
+  st_.lineY += st_.currentSpaceAfter;
+  const std::string* src = el.attr("src");
+  if (!src) return;
+  platform::Dir dir = platform::Dir::Resource;
+  if (const std::string* d = el.attr("directory")) dir = dirFromName(*d);
+  if (!funx::fileExists(*src, dir)) {
+    std::string notice = "Missing picture: " + *src;
+    layRun(&notice, "", nullptr);
+    return;
+  }
+  funx::LoadedImage img = funx::loadImageFile(*src, "_user", dir);
+  if (!img.object) return;
+  funx::anchor(img.object.get(), "TopLeft");
+  img.object->x = 0;
+  img.object->y = 0;
+  const std::string* w = el.attr("width");
+  const std::string* h = el.attr("height");
+  if (w || h) {
+    funx::Value width = callWidth_;
+    if (w) width = funx::applyPercent(*w, callWidth_).value_or(callWidth_);
+    funx::Value height = h ? funx::Value(*h) : funx::Value();
+    funx::ScaleObjToSize(img.object.get(), width, height);
+  }
+  auto piece = std::make_shared<Piece>();
+  piece->kind = Piece::Kind::Picture;
+  piece->text = *src;
+  piece->add(img.object);
+  piece->body = img.object;
+  st_.lineY += img.object->scaledHeight() - st_.lineHeight;
+  runAscent_ = currentAscent();
+  place(piece, st_.x, st_.lineY, st_.textAlignment);
+}
+
+// ---------------------------------------------------------------- text runs
+
+std::string Engine::trimForAlignment(const std::string& s) const {
+  if (st_.textAlignment == "Right") return funx::rtrim(s);
+  if (st_.textAlignment == "Center") return funx::trim(s);
+  return funx::ltrim(s);
+}
+
+void Engine::layRun(const std::string* text, const std::string& tag, html::Element* el) {
+  if (!tag.empty()) applyInline(tag, el);
+  if (!text || *text == " ") return;
+  runAscent_ = currentAscent();
+  if (st_.isFirstTextInBlock) {
+    st_.lineY = runAscent_;
+    st_.isFirstTextInBlock = false;
+  }
+  auto computeWidth = [&] {
+    st_.currentWidth = st_.width - st_.leftIndent - st_.rightIndent - st_.currentFirstLineIndent;
+  };
+  computeWidth();
+  currentRun_ = Json{{"text", Json::array()}, {"item", Json::array()}};
+
+  if (st_.renderFromCache) {
+    replayRun(el, tag);
+    return;
+  }
+
+  // Step 5: words, each with the separator that follows it.
+  const std::string& t = *text;
+  size_t i = 0;
+  while (i < t.size() && isBlank(t[i])) ++i;
+  std::string leading = t.substr(0, i);
+  bool dashMode = i < t.size() && t[i] == '-';
+  auto isBreak = [dashMode](char c) { return isBlank(c) || (!dashMode && c == '-'); };
+  struct Word {
+    std::string word, sep;
+  };
+  std::vector<Word> words;
+  while (i < t.size()) {
+    size_t ws = i;
+    while (i < t.size() && !isBreak(t[i])) ++i;
+    size_t we = i;
+    while (i < t.size() && isBreak(t[i])) ++i;
+    words.push_back({t.substr(ws, we - ws), t.substr(we, i - we)});
+  }
+  if (!dashMode && !words.empty()) words.front().word = leading + words.front().word;
+
+  double minWordLen = st_.minWordLen;
+  for (Word& w : words) {
+    std::string candidate =
+        funx::setCase(st_.textCase, st_.pendingLine + st_.shortword + w.word + w.sep);
+    if (static_cast<double>(st_.placedText.size() + candidate.size()) <= st_.minLineCharCount) {
+      st_.pendingLine = candidate;
+      st_.shortword.clear();
+      continue;
+    }
+    if (static_cast<double>(w.word.size()) < minWordLen) {
+      st_.shortword += w.word + w.sep;
+      continue;
+    }
+    std::string measured = st_.renderTextFromMargin ? trimForAlignment(candidate) : candidate;
+    double width = measure(measured);
+    if (st_.renderTextFromMargin)
+      st_.currentFirstLineIndent = st_.elementOnFirstLine ? st_.firstLineIndent : 0;
+    else
+      width += st_.currentXOffset;
+    computeWidth();
+    double limit = st_.currentWidth * kFitTolerance;
+    if (width <= limit) {
+      st_.pendingLine = candidate;
+    } else if (st_.maxHeight == 0 || st_.lineY <= st_.maxHeight - st_.currentLineHeight) {
+      if (!st_.pendingLine.empty()) {
+        emitPending(el, tag);
+      } else {
+        st_.renderTextFromMargin = true;
+        st_.currentXOffset = 0;
+        st_.lineY += st_.currentLineHeight;
+        st_.elementOnFirstLine = false;
+      }
+      std::string overflow = st_.shortword + w.word;
+      if (measure(overflow) <= limit) {
+        st_.pendingLine = overflow + w.sep;
+      } else {
+        emitWide(overflow, el, tag);
+        st_.pendingLine.clear();
+      }
+    }
+    // Otherwise the vertical limit is reached: the word is dropped.
+    st_.shortword.clear();
+  }
+  st_.pendingLine += st_.shortword;
+  st_.shortword.clear();
+  if (!st_.pendingLine.empty()) layRest(el, tag);
+  st_.wrapCache.push_back(currentRun_);
+  ++st_.textRunCounter;
+}
+
+void Engine::replayRun(html::Element* el, const std::string& tag) {
+  size_t run = static_cast<size_t>(st_.textRunCounter);
+  Json block = run < st_.wrapCache.size() ? st_.wrapCache[run] : Json::object();
+  if (g_testing) std::cout << "********** Rendering from cache." << std::endl;
+  const Json* texts = block.is_object() && block.contains("text") ? &block["text"] : nullptr;
+  const Json* items = block.is_object() && block.contains("item") ? &block["item"] : nullptr;
+  if (texts && items && texts->is_array() && items->is_array()) {
+    for (size_t k = 0; k < texts->size() && k < items->size(); ++k) {
+      const Json& r = (*items)[k];
+      if (!(*texts)[k].is_string() || !r.is_object()) continue;
+      std::string t = (*texts)[k].get<std::string>();
+      auto num = [&](const char* f, double d) { return r.value(f, d); };
+      auto flag = [&](const char* f) { return r.value(f, false); };
+      st_.isFirstLine = flag("isFirstLine");
+      st_.elementOnFirstLine = flag("elementOnFirstLine");
+      st_.lineHeight = num("lineHeight", st_.lineHeight);
+      st_.currentRenderedLineIndex =
+          static_cast<int>(num("currentRenderedLineIndex", st_.currentRenderedLineIndex));
+      st_.lineY = num("lineY", st_.lineY);
+      st_.x = num("x", 0);
+      st_.textAlignment = r.value("textAlignment", st_.textAlignment);
+      st_.renderTextFromMargin = flag("renderTextFromMargin");
+      st_.currentLineHeight = num("currentLineHeight", st_.currentLineHeight);
+      st_.currentFirstLineIndent = num("currentFirstLineIndent", 0);
+      st_.leftIndent = num("leftIndent", 0);
+      st_.rightIndent = num("rightIndent", 0);
+      st_.currentXOffset = 0;
+      std::string font = r.value("font", st_.font);
+      double size = num("fontSize", st_.size);
+      Color4 color = st_.color;
+      if (r.contains("color") && r["color"].is_array())
+        for (size_t c = 0; c < 4 && c < r["color"].size(); ++c)
+          if (r["color"][c].is_number()) color[c] = r["color"][c].get<double>();
+      auto piece = std::make_shared<Piece>();
+      piece->text = t;
+      piece->font = font;
+      piece->fontSize = size;
+      piece->color = color;
+      auto obj = std::make_shared<platform::Text>(t, font, size);
+      obj->fill = {color[0], color[1], color[2], color[3]};
+      obj->anchorX = 0;
+      obj->anchorY = 1;
+      piece->add(obj);
+      piece->body = obj;
+      runAscent_ = baseline(font, size)[2];
+      place(piece, st_.x, st_.lineY, st_.textAlignment);
+      if (tag == "a") linkTreatment(piece, el, tag, t);
+    }
+  }
+  ++st_.textRunCounter;
+}
+
+std::shared_ptr<Piece> Engine::makeTextPiece(const std::string& text) {
+  auto piece = std::make_shared<Piece>();
+  piece->text = text;
+  piece->font = st_.font;
+  piece->fontSize = st_.size;
+  piece->color = st_.color;
+  auto obj = std::make_shared<platform::Text>(text, st_.font, st_.size);
+  obj->fill = {st_.color[0], st_.color[1], st_.color[2], st_.color[3]};
+  obj->anchorX = 0;
+  obj->anchorY = 1;
+  piece->add(obj);
+  piece->body = obj;
+  if (g_testing) {
+    auto box = std::make_shared<platform::Rect>(obj->width(), obj->height());
+    box->fill = {0, 0, 0, 0};
+    box->stroke = {1, 0, 0, 0.5};
+    box->strokeWidth = 0.5;
+    box->anchorX = 0;
+    box->anchorY = 1;
+    piece->add(box);
+  }
+  return piece;
+}
+
+void Engine::emitPending(html::Element* el, const std::string& tag) {
+  st_.currentLineHeight = st_.lineHeight;
+  if (st_.isFirstLine) {
+    st_.isFirstLine = false;
+    st_.currentFirstLineIndent = st_.firstLineIndent;
+  } else {
+    st_.currentFirstLineIndent = 0;
+  }
+  std::string line = st_.pendingLine;
+  if (st_.renderTextFromMargin) {
+    if (st_.textAlignment == "Left") line = funx::ltrim(line);
+    st_.currentXOffset = 0;
+  } else {
+    st_.currentFirstLineIndent = 0;
+  }
+  line = funx::setCase(st_.textCase, funx::rtrim(line));
+  auto piece = makeTextPiece(line);
+  if (st_.renderTextFromMargin) ++st_.currentRenderedLineIndex;
+  double xOffset = st_.currentXOffset;
+  auto pos = place(piece, st_.x, st_.lineY, st_.textAlignment);
+  recordPiece(piece, pos, xOffset);
+  ++st_.currentRenderedLineIndex;
+  st_.currentFirstLineIndent = 0;
+  st_.placedText.clear();
+  if (tag == "a") linkTreatment(piece, el, tag, line);
+  st_.renderTextFromMargin = true;
+  st_.currentXOffset = 0;
+  st_.lineY += st_.currentLineHeight;
+  st_.elementOnFirstLine = false;
+  st_.pendingLine.clear();
+}
+
+void Engine::emitWide(std::string word, html::Element* el, const std::string& tag) {
+  st_.currentLineHeight = st_.lineHeight;
+  if (st_.isFirstLine) {
+    st_.isFirstLine = false;
+    st_.currentFirstLineIndent = st_.firstLineIndent;
+  } else {
+    st_.currentFirstLineIndent = 0;
+  }
+  if (st_.renderTextFromMargin) {
+    word = trimForAlignment(word);
+    st_.currentXOffset = 0;
+  } else {
+    st_.currentFirstLineIndent = 0;
+  }
+  word = funx::setCase(st_.textCase, funx::rtrim(word));
+  auto piece = makeTextPiece(word);
+  if (st_.renderTextFromMargin) ++st_.currentRenderedLineIndex;
+  double xOffset = st_.currentXOffset;
+  auto pos = place(piece, st_.x, st_.lineY, st_.textAlignment);
+  recordPiece(piece, pos, xOffset);
+  ++st_.currentRenderedLineIndex;
+  st_.currentFirstLineIndent = 0;
+  if (tag == "a") linkTreatment(piece, el, tag, word);
+  st_.renderTextFromMargin = true;
+  st_.currentXOffset = 0;
+  st_.lineY += st_.currentLineHeight;
+  st_.elementOnFirstLine = false;
+}
+
+void Engine::layRest(html::Element* el, const std::string& tag) {
+  st_.currentLineHeight = st_.lineHeight;
+  if (st_.isFirstLine)
+    st_.currentFirstLineIndent = st_.firstLineIndent;
+  else if (!st_.elementOnFirstLine)
+    st_.currentFirstLineIndent = 0;
+  std::string line = st_.pendingLine;
+  if (st_.renderTextFromMargin) {
+    line = funx::ltrim(line);
+    st_.currentXOffset = 0;
+  } else if (!st_.elementOnFirstLine) {
+    st_.currentFirstLineIndent = 0;
+  }
+  line = funx::setCase(st_.textCase, line);
+  auto piece = makeTextPiece(line);
+  if (st_.renderTextFromMargin && !st_.isFirstLine) ++st_.currentRenderedLineIndex;
+  double xOffset = st_.currentXOffset;
+  auto pos = place(piece, st_.x, st_.lineY, st_.textAlignment);
+  recordPiece(piece, pos, xOffset);
+  st_.currentXOffset += piece->body->width() - kPieceOverlap;
+  st_.placedText += st_.pendingLine;
+  if (tag == "a") linkTreatment(piece, el, tag, line);
+  st_.isFirstLine = false;
+  st_.renderTextFromMargin = false;
+  st_.pendingLine.clear();
+}
+
+std::pair<double, double> Engine::place(const std::shared_ptr<Piece>& piece, double x, double lineY,
+                                        const std::string& alignment) {
+  auto& group = lines_[st_.currentRenderedLineIndex];
+  if (!group) {
+    group = std::make_shared<platform::Group>();
+    funx::addPosRect(group.get(), g_testing);
+    group->anchorChildren = true;
+    group->anchorX = 0;
+    group->anchorY = 1;
+    sourceGroup_->add(group);
+    stats_[st_.currentRenderedLineIndex] = LineStats{"", runAscent_};
+    ++lineCounter_;
+  }
+  LineStats& s = stats_[st_.currentRenderedLineIndex];
+  s.ascent = std::max(s.ascent, runAscent_);
+  piece->x = x + st_.currentXOffset;
+  piece->y = s.ascent - st_.yOffset;
+  piece->line = lineCounter_;
+  if (piece->font.empty()) {
+    piece->font = st_.font;
+    piece->fontSize = st_.size;
+    piece->color = st_.color;
+  }
+  group->add(piece);
+  group->x = 0;
+  group->y = lineY;
+  s.text += piece->text;
+  if (!s.hasPiece) {
+    s.hasPiece = true;
+    s.leftIndent = st_.leftIndent;
+    s.rightIndent = st_.rightIndent;
+    s.firstLineIndent = st_.currentFirstLineIndent;
+    s.textAlignment = alignment;
+  }
+  s.currentWidth = st_.currentWidth;
+  s.width = st_.width;
+  result_->pieces.push_back(piece);
+  return {piece->x, piece->y};
+}
+
+void Engine::recordPiece(const std::shared_ptr<Piece>& piece, std::pair<double, double> pos,
+                         double xOffset) {
+  Json& texts = currentRun_["text"];
+  Json& items = currentRun_["item"];
+  Json c = Json::array();
+  for (double v : piece->color) c.push_back(v);
+  items.push_back(Json{
+      {"text", piece->text},
+      {"index", texts.size() + 1},
+      {"width", st_.width},
+      {"x", pos.first},
+      {"y", pos.second},
+      {"font", piece->font},
+      {"fontSize", piece->fontSize},
+      {"textAlignment", st_.textAlignment},
+      {"color", c},
+      {"lineHeight", st_.lineHeight},
+      {"lineY", st_.lineY},
+      {"currentLineHeight", st_.currentLineHeight},
+      {"currentSpaceBefore", st_.elementOnFirstLine ? st_.spaceBefore : 0},
+      {"currentLeftIndent", st_.renderTextFromMargin ? st_.leftIndent : 0},
+      {"currentFirstLineIndent", st_.currentFirstLineIndent},
+      {"leftIndent", st_.leftIndent},
+      {"rightIndent", st_.rightIndent},
+      {"currentXOffset", xOffset},
+      {"renderTextFromMargin", st_.renderTextFromMargin},
+      {"isFirstLine", st_.isFirstLine},
+      {"elementOnFirstLine", st_.elementOnFirstLine},
+      {"currentRenderedLineIndex", st_.currentRenderedLineIndex},
+  });
+  texts.push_back(piece->text);
+}
+
+void Engine::linkTreatment(const std::shared_ptr<Piece>& piece, html::Element* el,
+                           const std::string&, const std::string& text) {
+  if (!el || !piece->body) return;
+  auto area = std::make_shared<platform::Rect>(std::max(0.0, piece->body->width() - 2),
+                                               std::max(0.0, st_.fontInfo.capheight * st_.size));
+  area->anchorX = 0;
+  area->anchorY = 1;
+  funx::setFillColorFromString(area.get(), p_.hyperlinkFillColor);
+  piece->insert(area, 0);
+  el->attributes().set("text", text);
+  const std::string* id = el->attr("id");
+  piece->id = id ? *id : "";
+  piece->attributes = el->sharedAttributes();
+  auto handler = p_.handler;
+  piece->addTapListener([handler](platform::TapEvent& e) {
+    if (handler)
+      handler(e);
+    else
+      std::cout << "WARNING: textwrap:attachLinkToObj says no handler set for this event."
+                << std::endl;
+    return true;
+  });
+  piece->addTouchListener([](platform::TouchEvent&) { return true; });
+}
+
+void Engine::alignmentPass() {
+  for (auto& [index, group] : lines_) {
+    const LineStats& s = stats_[index];
+    if (s.textAlignment == "Right") {
+      group->anchorX = 1;
+      group->x = s.currentWidth + s.leftIndent + s.firstLineIndent;
+    } else if (s.textAlignment == "Center") {
+      group->anchorX = 0.5;
+      group->x = s.leftIndent + s.firstLineIndent + s.currentWidth / 2;
+    } else {
+      group->anchorX = 0;
+      group->x = s.leftIndent + s.firstLineIndent;
+    }
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<ResultGroup> autoWrappedText(const Params& p) {
+  auto result = std::make_shared<ResultGroup>();
+  result->fitBlockToHeight = fitBlockToHeightOperation();
+  g_cacheToDB = p.cacheToDB.value_or(true);
+  if (p.testing) g_testing = true;
+  if (g_testing) {
+    std::cout << "autoWrappedText: testing flag is true." << std::endl;
+    std::cout << "----------" << std::endl;
+  }
+  if (!p.text) return result;
+
+  double callWidth = funx::screen().width;
+  if (p.width.isNumber()) callWidth = p.width.number();
+  if (p.width.isText()) callWidth = funx::percentOfScreenWidth(p.width).value_or(callWidth);
+
+  bool caching = g_cacheToDB || (p.cacheDir && !p.cacheDir->empty());
+  std::string key;
+  std::optional<CacheEntry> hit;
+  if (caching) {
+    key = platform::md4Hex(format14g(callWidth) + *p.text);
+    hit = RenderCache::instance().lookup(key, p.cacheDir, g_cacheToDB);
+  }
+  if (p.text->empty()) return result;
+
+  std::string text = *p.text;
+  text = replaceAll(text, "\xE2\x80\xA8", "");
+  text = replaceAll(text, "\xE2\x80\xA9", "");
+  if (!p.isHTML) text = entities::unescape(text);
+  text = replaceAll(text, "[[[br]]]", "<br>");
+
+  Engine engine(p, result);
+  engine.run(text, callWidth, std::move(hit), key, caching);
+  return result;
+}
+
+}  // namespace textrender

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/display/group.h"
+#include "platform/display/shapes.h"
+
+namespace html {
+class Attributes;
+}
+
+namespace textrender {
+
+// One laid piece: a text line rest, a rule ("---") or a picture (its src).
+// Links keep their element's attributes, shared by all pieces of the link.
+class Piece : public platform::Group {
+ public:
+  enum class Kind { Text, Rule, Picture };
+  Kind kind = Kind::Text;
+  std::string text;
+  std::string font;
+  double fontSize = 0;
+  std::array<double, 4> color{0, 0, 0, 255};
+  int line = 0;  // line group number, counted from 1 through the whole result
+  // The drawn object: a text object, a rule's rectangle or the picture.
+  std::shared_ptr<platform::DisplayObject> body;
+  // Links only.
+  std::string id;
+  std::shared_ptr<html::Attributes> attributes;
+};
+
+class ResultGroup;
+using FitBlockToHeight = std::function<std::shared_ptr<platform::Group>(
+    const std::shared_ptr<ResultGroup>& block, double height, platform::DisplayObject* parent)>;
+
+// What autoWrappedText returns: one group per source line, placed by the
+// top-left corner of its content.
+class ResultGroup : public platform::Group {
+ public:
+  // Top of the content relative to the origin, before re-anchoring.
+  std::optional<double> yAdjustment;
+  FitBlockToHeight fitBlockToHeight;
+  // Every piece in the order it was laid.
+  std::vector<std::weak_ptr<Piece>> pieces;
+};
+
+}  // namespace textrender
