@@ -93,20 +93,24 @@ struct Pen {
 
 using Symbol = std::function<void(Pen&)>;
 
+// A sheaf of wheat: the day's harvest, given thanks for.
 void gratitude(Pen& p) {
-  p.move(-0.88, -0.12);
-  p.curve(-0.86, 0.42, -0.42, 0.64, 0, 0.64);
-  p.curve(0.42, 0.64, 0.86, 0.42, 0.88, -0.12);
-  p.move(-0.88, -0.12);
-  p.curve(-0.62, 0.06, -0.3, 0.2, -0.04, 0.22);
-  p.move(0.88, -0.12);
-  p.curve(0.62, 0.06, 0.3, 0.2, 0.04, 0.22);
-  p.move(0, 0.64), p.to(0, 0.4);  // where the two hands meet
-  for (double side : {-1.0, 1.0}) {  // the fingers' tips along each rim
-    p.move(side * 0.88, -0.12), p.to(side * 0.8, -0.3);
+  for (int i = -1; i <= 1; ++i) {
+    double tipX = i * 0.42, tipY = -0.52 + std::abs(i) * 0.14;
+    p.move(i * 0.08, 0.82);
+    p.curve(i * 0.1, 0.3, tipX * 0.7, -0.1, tipX, tipY);
+    p.stroke();
+    double angle = std::atan2(tipY - 0.1, tipX - tipX * 0.6) + M_PI;
+    for (int g = 0; g < 4; ++g) {
+      double t = 0.16 * g;
+      double gx = tipX - std::cos(angle) * -t * 0.55, gy = tipY + t;
+      p.leaf(gx, gy, 0.2, angle - 0.5 + M_PI);
+      p.leaf(gx, gy, 0.2, angle + 0.5 + M_PI);
+    }
+    p.leaf(tipX, tipY, 0.18, -M_PI / 2 + i * 0.35);
+    p.fill();
   }
-  p.stroke();
-  p.heart(0, -0.42, 0.62);
+  p.move(-0.2, 0.34), p.curve(-0.1, 0.42, 0.1, 0.42, 0.2, 0.34);
   p.stroke();
 }
 

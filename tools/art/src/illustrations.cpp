@@ -171,7 +171,7 @@ void book(cairo_t* cr, const Env& e) {
   Style title{"EBGaramond-Regular", 58, pal::goldLight};
   e.faces.drawCentred(cr, title, "Examen", cw / 2, ch * 0.63);
   e.faces.drawCentred(cr, title, "diario", cw / 2, ch * 0.74);
-  Style sub{"EBGaramond-Italic", 21, withAlpha(pal::goldLight, 0.9), 0, cw * 0.7};
+  Style sub{"EBGaramond-Italic", 20, withAlpha(pal::goldLight, 0.9), 0, cw * 0.86};
   e.faces.drawCentred(cr, sub, "Cinco pasos para orar con tu día", cw / 2, ch * 0.86);
   cairo_restore(cr);
 
