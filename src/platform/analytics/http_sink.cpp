@@ -1,0 +1,240 @@
+#include "platform/analytics/http_sink.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <random>
+#include <set>
+
+#include "platform/analytics/event_json.h"
+
+namespace platform::analytics {
+
+namespace {
+
+std::once_flag g_curlInit;
+
+size_t discard(char*, size_t size, size_t count, void*) {
+  return size * count;
+}
+
+std::string randomPrefix() {
+  std::random_device rd;
+  char buf[17];
+  std::snprintf(buf, sizeof buf, "%08x%08x", rd(), rd());
+  return buf;
+}
+
+}  // namespace
+
+HttpSink::HttpSink(HttpSinkOptions options)
+    : options_(std::move(options)), file_(options_.queueFile), idPrefix_(randomPrefix()) {
+  std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  options_.maxQueued = std::max<size_t>(1, options_.maxQueued);
+  options_.batchSize = std::max<size_t>(1, options_.batchSize);
+
+  QueueFile::Loaded loaded = file_.load();
+  for (auto& line : loaded.lines) {
+    auto j = nlohmann::json::parse(line, nullptr, false);
+    queue_.push_back(Item{j["id"].get<std::string>(), std::move(line)});
+  }
+  if (loaded.unreadable > 0) {
+    std::cout << "analytics - skipped " << loaded.unreadable << " unreadable line"
+              << (loaded.unreadable == 1 ? "" : "s") << " of " << file_.path() << std::endl;
+    dirty_ = true;
+  }
+  if (queue_.size() > options_.maxQueued) {
+    size_t extra = queue_.size() - options_.maxQueued;
+    queue_.erase(queue_.begin(), queue_.begin() + extra);
+    dropped_ += extra;
+    dropSaid_ = true;
+    dirty_ = true;
+    std::cout << "analytics - queue full (" << options_.maxQueued << " events), dropped the "
+              << extra << " oldest" << std::endl;
+  }
+  multi_ = curl_multi_init();
+  worker_ = std::thread(&HttpSink::run, this);
+}
+
+HttpSink::~HttpSink() {
+  {
+    std::lock_guard lock(m_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  worker_.join();
+  if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+  printNotices();
+}
+
+void HttpSink::deliver(const Event& e) {
+  nlohmann::json j = eventJson(e);
+  std::string id = idPrefix_ + "-" + std::to_string(nextId_++);
+  j["id"] = id;
+  j["tid"] = e.trackingId;
+  Item item{id, jsonLine(j)};
+  bool sayDrop = false;
+  {
+    std::lock_guard lock(m_);
+    if (queue_.size() >= options_.maxQueued) {
+      queue_.pop_front();
+      ++dropped_;
+      sayDrop = !dropSaid_;
+      dropSaid_ = true;
+    }
+    queue_.push_back(std::move(item));
+    dirty_ = true;
+  }
+  wake_.notify_one();
+  if (sayDrop)
+    std::cout << "analytics - queue full (" << options_.maxQueued << " events), dropping the oldest"
+              << std::endl;
+  printNotices();
+}
+
+size_t HttpSink::pending() const {
+  std::lock_guard lock(m_);
+  return queue_.size();
+}
+
+size_t HttpSink::dropped() const {
+  std::lock_guard lock(m_);
+  return dropped_;
+}
+
+void HttpSink::note(std::string line) {
+  notices_.push_back(std::move(line));
+}
+
+void HttpSink::printNotices() {
+  std::vector<std::string> lines;
+  {
+    std::lock_guard lock(m_);
+    lines.swap(notices_);
+  }
+  for (const auto& l : lines) std::cout << l << std::endl;
+}
+
+void HttpSink::run() {
+  using Clock = std::chrono::steady_clock;
+  CURL* easy = curl_easy_init();
+  auto backoff = options_.retryFirst;
+  Clock::time_point retryAt = Clock::now();
+  bool writeFailureSaid = false;
+
+  std::unique_lock lock(m_);
+  auto saveIfDirty = [&] {
+    if (!dirty_) return false;
+    std::vector<std::string> lines;
+    lines.reserve(queue_.size());
+    for (const auto& i : queue_) lines.push_back(i.line);
+    dirty_ = false;
+    lock.unlock();
+    auto err = file_.save(lines);
+    lock.lock();
+    if (err && !writeFailureSaid) note("analytics - " + *err);
+    writeFailureSaid = writeFailureSaid || err.has_value();
+    return true;
+  };
+
+  while (true) {
+    if (saveIfDirty()) continue;
+    if (stopping_) break;
+    if (!easy || !multi_) {
+      // Without curl nothing can be sent; the queue file still keeps everything.
+      wake_.wait(lock, [&] { return dirty_ || stopping_.load(); });
+      continue;
+    }
+    if (!queue_.empty() && Clock::now() >= retryAt) {
+      size_t n = std::min(options_.batchSize, queue_.size());
+      std::set<std::string> ids;
+      std::string body = "{\"events\":[";
+      for (size_t i = 0; i < n; ++i) {
+        if (i) body += ',';
+        body += queue_[i].line;
+        ids.insert(queue_[i].id);
+      }
+      body += "]}";
+      lock.unlock();
+      long status = 0;
+      Outcome outcome = post(easy, body, status);
+      lock.lock();
+      if (outcome == Outcome::Failed) {
+        if (stopping_) continue;
+        ++failedAttempts_;
+        retryAt = Clock::now() + backoff;
+        backoff = std::min(backoff * 2, options_.retryLongest);
+        continue;
+      }
+      // Some of the batch may have been dropped meanwhile to make room.
+      std::erase_if(queue_, [&](const Item& i) { return ids.count(i.id) > 0; });
+      dirty_ = true;
+      if (outcome == Outcome::Delivered) {
+        delivered_ += n;
+        dropSaid_ = false;
+      } else {
+        note("analytics - the service refused " + std::to_string(n) + " event" +
+             (n == 1 ? "" : "s") + " (HTTP " + std::to_string(status) + "), dropped");
+      }
+      backoff = options_.retryFirst;
+      retryAt = Clock::now();
+      continue;
+    }
+    if (queue_.empty())
+      wake_.wait(lock, [&] { return dirty_ || stopping_.load() || !queue_.empty(); });
+    else
+      wake_.wait_until(lock, retryAt, [&] { return dirty_ || stopping_.load(); });
+  }
+  saveIfDirty();
+  lock.unlock();
+  if (easy) curl_easy_cleanup(easy);
+}
+
+HttpSink::Outcome HttpSink::post(void* handle, const std::string& body, long& status) {
+  CURL* easy = static_cast<CURL*>(handle);
+  CURLM* multi = static_cast<CURLM*>(multi_);
+  curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
+  curl_easy_setopt(easy, CURLOPT_URL, options_.endpoint.c_str());
+  curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.c_str());
+  curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.timeout.count()));
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.timeout.count()));
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  // The address comes from settings; it may only ever reach a web server.
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(easy, CURLOPT_USERAGENT, "Orantia/" ORANTIA_VERSION);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &discard);
+
+  CURLcode result = CURLE_OK;
+  bool finished = false;
+  if (curl_multi_add_handle(multi, easy) == CURLM_OK) {
+    int running = 1;
+    while (!stopping_) {
+      if (curl_multi_perform(multi, &running) != CURLM_OK) break;
+      int left = 0;
+      while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        if (msg->msg == CURLMSG_DONE && msg->easy_handle == easy) {
+          result = msg->data.result;
+          finished = true;
+        }
+      }
+      if (finished || running == 0) break;
+      // Returns when there is something to do, or at once when woken for shutdown.
+      curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    curl_multi_remove_handle(multi, easy);
+  }
+  curl_slist_free_all(headers);
+  if (!finished || result != CURLE_OK) return Outcome::Failed;
+  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+  if (status >= 200 && status < 300) return Outcome::Delivered;
+  if (status >= 400 && status < 500 && status != 408 && status != 429) return Outcome::Refused;
+  return Outcome::Failed;
+}
+
+}  // namespace platform::analytics

@@ -1,0 +1,46 @@
+#include "platform/analytics/remote_settings.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+namespace platform::analytics {
+
+namespace {
+
+std::string setting(const char* envName, const char* built) {
+  const char* env = std::getenv(envName);
+  return env ? env : built;
+}
+
+bool startsWith(const std::string& s, const std::string& p) {
+  return s.size() > p.size() && s.compare(0, p.size(), p) == 0;
+}
+
+}  // namespace
+
+std::string configuredEndpoint() {
+  return setting("ORANTIA_ANALYTICS_ENDPOINT", ORANTIA_ANALYTICS_ENDPOINT);
+}
+
+std::string configuredTrackingId() {
+  return setting("ORANTIA_ANALYTICS_ID", ORANTIA_ANALYTICS_ID);
+}
+
+std::shared_ptr<HttpSink> makeRemoteSink(const std::string& cachesDir) {
+  std::string endpoint = configuredEndpoint();
+  if (endpoint.empty()) return nullptr;
+  if (!startsWith(endpoint, "http://") && !startsWith(endpoint, "https://")) {
+    // The address is not printed: it may hold credentials.
+    std::cout << "analytics - the endpoint is not an http:// or https:// address; events are "
+                 "not sent"
+              << std::endl;
+    return nullptr;
+  }
+  HttpSinkOptions o;
+  o.endpoint = endpoint;
+  o.queueFile = (std::filesystem::path(cachesDir) / kQueueFileName).string();
+  return std::make_shared<HttpSink>(std::move(o));
+}
+
+}  // namespace platform::analytics
