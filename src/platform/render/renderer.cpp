@@ -53,7 +53,8 @@ SDL_Surface* loadSurface(const std::string& path) {
     SDL_FreeSurface(s);
     s = c;
   }
-  cache[path] = s;
+  // Failures are not kept: the file may be written later (a mask, a picture).
+  if (s) cache[path] = s;
   return s;
 }
 
