@@ -4,6 +4,7 @@
 #include <iostream>
 #include <regex>
 
+#include "app/check_content.h"
 #include "app/layout_command.h"
 #include "app/run_options.h"
 #include "platform/system/system.h"
@@ -43,6 +44,16 @@ int runCommandLine(int argc, char** argv) {
   cli.add_option("--analytics-log", o.analyticsLog, "Mirror analytics events to FILE (JSON lines)");
   int commandStatus = 0;
   addLayoutCommand(cli, commandStatus);
+  CheckContentOptions checkContent;
+  CLI::App* checkCmd = cli.add_subcommand(
+      "check-content", "Check an examen content file for what would go wrong in the app");
+  checkCmd->add_option("FILE", checkContent.file,
+                       "The content file (the shipped assets/examens_feb28-2018.csv by default)");
+  checkCmd->add_flag("--stats", checkContent.stats,
+                     "Also list each examen's pages, longest page and tallest page");
+  checkCmd->callback([&] {
+    commandStatus = runCheckContent(checkContent, argc > 0 ? argv[0] : "orantia");
+  });
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -1,0 +1,68 @@
+// orantia-content: compiles the examen texts of content/ into the content
+// file the app ships, and refuses to write one the app would show wrongly.
+//
+//   orantia-content --sources content --out resources/assets/examens_feb28-2018.csv
+//                   [--resources build/resources] [--copy FILE]
+//
+// With --resources, every page is also laid out by the text engine to check
+// that it fits the page's vertical limit at the largest text size.
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "app/content_compiler.h"
+#include "platform/storage/storage.h"
+
+namespace {
+
+// Writes only when the bytes differ, so an unchanged file is left alone.
+bool writeContent(const std::string& path, const std::string& bytes) {
+  if (auto old = platform::readFile(path); old && *old == bytes) return true;
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  return platform::writeFileAtomic(path, bytes);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Compiles the examen texts into the app's content file."};
+  std::string sources, out, resources, copy;
+  cli.add_option("--sources", sources, "Folder of the examen texts (01.txt, 02.txt, ...)")
+      ->required();
+  cli.add_option("--out", out, "The content file to write")->required();
+  cli.add_option("--resources", resources,
+                 "Resource folder whose style sheet and fonts estimate the page heights");
+  cli.add_option("--copy", copy, "Also write the content file here");
+  CLI11_PARSE(cli, argc, argv);
+
+  // Page heights need the laid-out style sheet and fonts.
+  app::HeightCheck heights;
+  std::unique_ptr<app::CommandRuntime> runtime;
+  if (!resources.empty()) {
+    runtime = std::make_unique<app::CommandRuntime>(resources);
+    std::string whyNot;
+    if (auto check = app::engineHeightCheck(whyNot))
+      heights = *check;
+    else
+      std::cout << "orantia-content: page heights not checked: " << whyNot << std::endl;
+  }
+  app::CompileOutcome outcome = app::compileContentDir(sources, heights);
+  if (!outcome.errors.empty()) {
+    for (const std::string& e : outcome.errors) std::cerr << e << std::endl;
+    std::cerr << "orantia-content: " << out << " not written: " << outcome.errors.size()
+              << " problem(s)" << std::endl;
+    return 1;
+  }
+  for (const std::string& path : {out, copy}) {
+    if (path.empty()) continue;
+    if (!writeContent(path, outcome.csv)) {
+      std::cerr << "orantia-content: cannot write " << path << std::endl;
+      return 1;
+    }
+  }
+  std::cout << "orantia-content: " << out << ": " << app::kExamenCount << " examens, "
+            << outcome.pages << " pages" << std::endl;
+  return 0;
+}
