@@ -68,7 +68,7 @@ int runApp(const RunOptions& o, const std::string& programPath) {
     return 1;
   }
 
-  startApp(rt);
+  auto app = startApp(rt);
 
   ScriptRunner runner(rt, std::move(script));
   if (o.headless) {

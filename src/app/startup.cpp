@@ -1,9 +1,72 @@
 #include "app/startup.h"
 
+#include <cstdlib>
+#include <iostream>
+
+#include "app/scene_tutorial.h"
+#include "funx/files.h"
+#include "platform/json/json_store.h"
+
 namespace app {
 
-void startApp(platform::Runtime& rt) {
-  rt.background = {0, 0, 0, 1};
+namespace {
+const std::string kRule(52, '-');
+
+void banner(const std::string& line) {
+  std::cout << kRule << std::endl << line << std::endl << kRule << std::endl;
+}
+}  // namespace
+
+std::string analyticsTrackingId() {
+  const char* env = std::getenv("ORANTIA_ANALYTICS_ID");
+  return env && *env ? env : ORANTIA_ANALYTICS_ID;
+}
+
+std::shared_ptr<AppContext> startApp(platform::Runtime& rt) {
+  auto ctx = std::make_shared<AppContext>(rt);
+  auto& storage = rt.storage();
+  const std::string today = rt.system().todayString();                               // 1
+  const std::string store = rt.system().store;                                       // 2
+  rt.analytics().init(kAnalyticsAppName, analyticsTrackingId());                     // 3
+  ctx->myData().settings = loadSettings(storage.dir(platform::Dir::Documents));      // 4
+  std::optional<ContentTable> content = loadContentTable(storage);                   // 5
+  funx::LoadedTable cache = funx::loadTable("mycache.json", platform::Dir::Caches);  // 6
+  if (rt.system().hasAudioSession) {                                                 // 7
+    std::cout << "setting audio to allow play to continue on suspend" << std::endl;
+    rt.audio().setMixWithOthers(true);
+  }
+  ctx->cacheTable = cache ? *cache : nlohmann::json::object();  // 8
+  if (!ctx->myData().settings) {                                // 9
+    std::tm t = rt.system().localTime();
+    FirstStartInput in{today,
+                       rt.system().formatDate("%A, %B %e, %Y"),
+                       t.tm_mday,
+                       rt.contentWidth(),
+                       rt.contentHeight(),
+                       store};
+    ctx->myData().settings = firstStartDefaults(in);
+    ctx->saveSettings();
+    funx::saveTable(nlohmann::json::object(), "mycache.json", platform::Dir::Caches);
+  }
+  rt.scenes().recycleOnSceneChange = true;  // 10
+  if (!content) {                           // 11
+    std::cout << "examenContent is nil" << std::endl;
+    parseContentFile(storage);
+  }
+  banner("main - Opened New Session");                                         // 12
+  rt.analytics().logEvent("Opened New Session", "Opened New Session", today);  // 13
+
+  std::weak_ptr<AppContext> weak = ctx;
+  rt.scenes().registerScene("SceneTutorial",
+                            [weak] { return std::make_unique<SceneTutorial>(weak.lock()); });
+  if (ctx->settings().tutorialStage == std::optional<int>(1)) {  // 14
+    banner("main - go to SceneTutorial");
+    rt.scenes().gotoScene("SceneTutorial", 700);
+  } else {
+    banner("main - go to SceneExamen");
+    rt.scenes().gotoScene("SceneExamen", 700);
+  }
+  return ctx;
 }
 
 }  // namespace app
