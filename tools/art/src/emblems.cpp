@@ -681,21 +681,12 @@ void emblem(cairo_t* cr, const Env& e, int index) {
   cairo_pattern_destroy(ground);
 }
 
-// "7-The People I Met.png" keeps its spaces; the other names join words with hyphens.
-std::string emblemName(const Examen& x) {
-  std::string title = x.english;
-  if (x.row != 7)
-    for (char& ch : title)
-      if (ch == ' ') ch = '-';
-  return "assets/circles/" + std::to_string(x.row) + "-" + title + ".png";
-}
-
 }  // namespace
 
 void addEmblems(std::vector<Picture>& out, const std::vector<Examen>& examens) {
   for (const auto& x : examens) {
     int index = x.row - 1;
-    out.push_back({emblemName(x), 360, 360, true, Picture::Png, false,
+    out.push_back({emblemFile(x), 360, 360, true, Picture::Png, false,
                    [index](cairo_t* cr, const Env& e) { emblem(cr, e, index); }});
   }
 }

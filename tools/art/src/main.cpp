@@ -4,64 +4,13 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "canvas.h"
 #include "picture.h"
-
-namespace {
-
-std::vector<art::Examen> readCatalog(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw std::runtime_error("cannot read the catalog " + path);
-  std::vector<art::Examen> out;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> cols;
-    std::stringstream ls(line);
-    std::string c;
-    while (std::getline(ls, c, '\t')) cols.push_back(c);
-    if (cols.size() < 7) throw std::runtime_error("short catalog line: " + line);
-    out.push_back({std::stoi(cols[0]), cols[1], cols[2], cols[3], cols[4] == "white",
-                   std::stoi(cols[5]), std::stoi(cols[6])});
-  }
-  if (out.size() != 34) throw std::runtime_error("the catalog should list 34 examens");
-  return out;
-}
-
-std::string withSuffix(const std::string& path, const std::string& suffix) {
-  auto dot = path.rfind('.');
-  return path.substr(0, dot) + suffix + path.substr(dot);
-}
-
-void render(const art::Picture& p, const art::Faces& faces, const std::string& outDir) {
-  for (int k = 1; k <= (p.retina ? 2 : 1); ++k) {
-    art::Canvas canvas(p.w * k, p.h * k);
-    cairo_scale(canvas.cr(), k, k);
-    p.draw(canvas.cr(), art::Env{faces, static_cast<double>(p.w), static_cast<double>(p.h)});
-    std::string file = outDir + "/" + (k == 1 ? p.path : withSuffix(p.path, "@2x"));
-    switch (p.format) {
-      case art::Picture::Png:
-        canvas.writePng(file);
-        break;
-      case art::Picture::Jpeg:
-        canvas.writeJpeg(file, p.quality);
-        break;
-      case art::Picture::Gif:
-        canvas.writeGif(file);
-        break;
-    }
-  }
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   std::string fonts, catalog, out, only;
@@ -92,7 +41,7 @@ int main(int argc, char** argv) {
     if (checkOnly) return faces.checkSpanishCoverage() ? 0 : 1;
     if (catalog.empty() || out.empty())
       throw std::runtime_error("--catalog and --out are required");
-    auto examens = readCatalog(catalog);
+    auto examens = art::readCatalog(catalog);
 
     std::vector<art::Picture> pictures;
     art::addInterface(pictures);
@@ -110,7 +59,7 @@ int main(int argc, char** argv) {
       std::printf("%s%s\n", p.path.c_str(), p.retina ? " (+@2x)" : "");
     };
     for (const auto* p : serial) {
-      render(*p, faces, out);
+      art::writePicture(*p, faces, out);
       done(*p);
     }
     std::atomic<size_t> next{0};
@@ -121,7 +70,7 @@ int main(int argc, char** argv) {
       workers.emplace_back([&] {
         for (size_t i; (i = next++) < parallel.size();) {
           try {
-            render(*parallel[i], faces, out);
+            art::writePicture(*parallel[i], faces, out);
             done(*parallel[i]);
           } catch (const std::exception& e) {
             std::lock_guard<std::mutex> lock(printLock);

@@ -38,6 +38,19 @@ struct Picture {
   int quality = 85;
 };
 
+// Reads content/catalog.tsv; throws on a malformed line or a count other than 34.
+std::vector<Examen> readCatalog(const std::string& path);
+// "assets/backgrounds/7-The People I Met.jpg": the English title with its spaces.
+std::string backgroundFile(const Examen& x);
+// "assets/circles/12-A-Hard-Conversation.png": hyphens between the words,
+// except row 7, whose emblem keeps its spaces ("7-The People I Met.png").
+std::string emblemFile(const Examen& x);
+// "pic.png" -> "pic@2x.png".
+std::string withSuffix(const std::string& path, const std::string& suffix);
+
+// Draws the picture and writes it (and its @2x twin) under outDir.
+void writePicture(const Picture& p, const Faces& faces, const std::string& outDir);
+
 void addInterface(std::vector<Picture>& out);
 void addEmblems(std::vector<Picture>& out, const std::vector<Examen>& examens);
 void addScenes(std::vector<Picture>& out, const std::vector<Examen>& examens);

@@ -717,8 +717,7 @@ void addScenes(std::vector<Picture>& out, const std::vector<Examen>& examens) {
   for (const auto& x : examens) {
     Scene scene = kScenes[x.row - 1];
     bool white = x.whiteButton;
-    out.push_back({"assets/backgrounds/" + std::to_string(x.row) + "-" + x.english + ".jpg",
-                   x.width, x.height, true, Picture::Jpeg, false,
+    out.push_back({backgroundFile(x), x.width, x.height, true, Picture::Jpeg, false,
                    [scene, white](cairo_t* cr, const Env& e) {
                      K k(cr, e.w, e.h);
                      scene(k);

@@ -1,0 +1,368 @@
+// Checks of the generator's file writers, catalog rules and font handling.
+#include <gtest/gtest.h>
+#include <jpeglib.h>
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "../src/canvas.h"
+#include "../src/gif.h"
+#include "../src/picture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string root() {
+  return ART_ROOT;
+}
+
+fs::path tempDir(const std::string& name) {
+  fs::path p = fs::temp_directory_path() / ("orantia-art-test-" + name);
+  fs::remove_all(p);
+  fs::create_directories(p);
+  return p;
+}
+
+std::vector<uint8_t> bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A plain GIF reader for the one-frame files the writer makes: returns the
+// colour of every pixel, row by row.
+std::vector<uint32_t> decodeGif(const std::vector<uint8_t>& f, int& w, int& h) {
+  size_t i = 6;
+  auto u16 = [&] {
+    int v = f.at(i) | f.at(i + 1) << 8;
+    i += 2;
+    return v;
+  };
+  w = u16();
+  h = u16();
+  uint8_t flags = f.at(i);
+  i += 3;
+  std::vector<uint32_t> table;
+  if (flags & 0x80) {
+    int n = 1 << ((flags & 7) + 1);
+    for (int k = 0; k < n; ++k, i += 3)
+      table.push_back(f.at(i) << 16 | f.at(i + 1) << 8 | f.at(i + 2));
+  }
+  EXPECT_EQ(f.at(i), 0x2c);
+  i += 10;
+  int minCode = f.at(i++);
+  std::vector<uint8_t> data;
+  while (uint8_t n = f.at(i++)) {
+    data.insert(data.end(), f.begin() + i, f.begin() + i + n);
+    i += n;
+  }
+  EXPECT_EQ(f.at(i), 0x3b);
+
+  const int clear = 1 << minCode, end = clear + 1;
+  std::vector<std::vector<uint8_t>> dict;
+  auto reset = [&] {
+    dict.assign(clear + 2, {});
+    for (int k = 0; k < clear; ++k) dict[k] = {static_cast<uint8_t>(k)};
+  };
+  reset();
+  int width = minCode + 1, prev = -1;
+  size_t bit = 0;
+  std::vector<uint8_t> out;
+  while (bit + width <= data.size() * 8) {
+    int code = 0;
+    for (int b = 0; b < width; ++b, ++bit) code |= ((data[bit / 8] >> (bit % 8)) & 1) << b;
+    if (code == clear) {
+      reset();
+      width = minCode + 1;
+      prev = -1;
+      continue;
+    }
+    if (code == end) break;
+    std::vector<uint8_t> entry;
+    if (prev < 0) {
+      entry = dict.at(code);
+    } else {
+      if (code < static_cast<int>(dict.size())) {
+        entry = dict[code];
+      } else {
+        entry = dict.at(prev);
+        entry.push_back(dict[prev][0]);
+      }
+      if (dict.size() < 4096) {
+        auto added = dict[prev];
+        added.push_back(entry[0]);
+        dict.push_back(added);
+      }
+      if (dict.size() == (1u << width) && width < 12) ++width;
+    }
+    out.insert(out.end(), entry.begin(), entry.end());
+    prev = code;
+  }
+  std::vector<uint32_t> px;
+  for (uint8_t k : out) px.push_back(table.at(k));
+  return px;
+}
+
+struct GifCase {
+  const char* name;
+  int w, h, colours;
+};
+
+class GifRoundTrip : public testing::TestWithParam<GifCase> {};
+
+TEST_P(GifRoundTrip, DecodesToThePixelsWritten) {
+  const GifCase& c = GetParam();
+  std::mt19937 rng(7);
+  std::vector<uint32_t> px(static_cast<size_t>(c.w) * c.h);
+  for (auto& p : px) p = (rng() % c.colours) * 0x010101u;  // distinct 24-bit greys
+  int w = 0, h = 0;
+  auto decoded = decodeGif(art::encodeGif(c.w, c.h, px), w, h);
+  EXPECT_EQ(w, c.w);
+  EXPECT_EQ(h, c.h);
+  ASSERT_EQ(decoded.size(), px.size());
+  EXPECT_EQ(decoded, px);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gif, GifRoundTrip,
+                         testing::Values(GifCase{"single_pixel", 1, 1, 1},
+                                         GifCase{"two_colours", 37, 11, 2},
+                                         GifCase{"three_colours", 64, 64, 3},
+                                         // Enough codes to fill the table and start anew.
+                                         GifCase{"full_table", 300, 200, 256},
+                                         GifCase{"seventeen", 129, 77, 17}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Gif, FlatPictureStaysSmallAndExact) {
+  // The veil: 720 x 1280 of white compresses to a couple of kilobytes.
+  std::vector<uint32_t> px(720 * 1280, 0xffffff);
+  auto file = art::encodeGif(720, 1280, px);
+  EXPECT_LT(file.size(), 4000u);
+  int w, h;
+  EXPECT_EQ(decodeGif(file, w, h), px);
+}
+
+TEST(Gif, RefusesTooManyColoursAndWrongSizes) {
+  std::vector<uint32_t> px(257);
+  for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<uint32_t>(i);
+  EXPECT_THROW(art::encodeGif(257, 1, px), std::runtime_error);
+  EXPECT_THROW(art::encodeGif(10, 10, std::vector<uint32_t>(99)), std::runtime_error);
+}
+
+struct PngPixels {
+  int w = 0, h = 0;
+  bool hasAlpha = false;
+  std::vector<uint8_t> rgba;
+};
+
+PngPixels readPng(const fs::path& p) {
+  png_image img{};
+  img.version = PNG_IMAGE_VERSION;
+  PngPixels out;
+  if (!png_image_begin_read_from_file(&img, p.c_str())) return out;
+  out.hasAlpha = img.format & PNG_FORMAT_FLAG_ALPHA;
+  img.format = PNG_FORMAT_RGBA;
+  out.w = static_cast<int>(img.width);
+  out.h = static_cast<int>(img.height);
+  out.rgba.resize(PNG_IMAGE_SIZE(img));
+  png_image_finish_read(&img, nullptr, out.rgba.data(), 0, nullptr);
+  return out;
+}
+
+TEST(Png, StoresStraightColourUnderPartialAlpha) {
+  art::Canvas c(4, 2);
+  cairo_set_source_rgba(c.cr(), 0.2, 0.4, 0.8, 0.5);
+  cairo_paint(c.cr());
+  auto dir = tempDir("png");
+  c.writePng((dir / "half.png").string());
+  auto px = readPng(dir / "half.png");
+  ASSERT_EQ(px.w, 4);
+  ASSERT_EQ(px.h, 2);
+  EXPECT_TRUE(px.hasAlpha);
+  EXPECT_NEAR(px.rgba[0], 51, 2);
+  EXPECT_NEAR(px.rgba[1], 102, 2);
+  EXPECT_NEAR(px.rgba[2], 204, 2);
+  EXPECT_NEAR(px.rgba[3], 128, 1);
+}
+
+TEST(Png, OpaquePictureHasNoAlphaChannel) {
+  art::Canvas c(3, 3);
+  cairo_set_source_rgb(c.cr(), 1, 0, 0);
+  cairo_paint(c.cr());
+  auto dir = tempDir("opaque");
+  c.writePng((dir / "red.png").string());
+  auto px = readPng(dir / "red.png");
+  EXPECT_FALSE(px.hasAlpha);
+  EXPECT_EQ(px.rgba[0], 255);
+  EXPECT_EQ(px.rgba[1], 0);
+}
+
+TEST(Jpeg, WritesTheCanvasSizeOnWhite) {
+  art::Canvas c(40, 30);  // fully transparent: flattened on white
+  auto dir = tempDir("jpeg");
+  c.writeJpeg((dir / "sub/dir/x.jpg").string(), 85);
+  FILE* f = std::fopen((dir / "sub/dir/x.jpg").c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  jpeg_decompress_struct d;
+  jpeg_error_mgr err;
+  d.err = jpeg_std_error(&err);
+  jpeg_create_decompress(&d);
+  jpeg_stdio_src(&d, f);
+  jpeg_read_header(&d, TRUE);
+  jpeg_start_decompress(&d);
+  EXPECT_EQ(d.output_width, 40u);
+  EXPECT_EQ(d.output_height, 30u);
+  std::vector<uint8_t> row(40 * 3);
+  JSAMPROW r = row.data();
+  int whiteRows = 0;
+  while (d.output_scanline < d.output_height) {
+    jpeg_read_scanlines(&d, &r, 1);
+    whiteRows += row[0] > 250 && row[59] > 250 && row[119] > 250;
+  }
+  EXPECT_EQ(whiteRows, 30);
+  jpeg_finish_decompress(&d);
+  jpeg_destroy_decompress(&d);
+  std::fclose(f);
+}
+
+art::Examen examen(int row, const char* english) {
+  return {row, english, "", "", true, 1080, 720};
+}
+
+TEST(Names, FollowTheFileNameForms) {
+  EXPECT_EQ(art::backgroundFile(examen(7, "The People I Met")),
+            "assets/backgrounds/7-The People I Met.jpg");
+  EXPECT_EQ(art::backgroundFile(examen(12, "A Hard Conversation")),
+            "assets/backgrounds/12-A Hard Conversation.jpg");
+  EXPECT_EQ(art::emblemFile(examen(12, "A Hard Conversation")),
+            "assets/circles/12-A-Hard-Conversation.png");
+  EXPECT_EQ(art::emblemFile(examen(7, "The People I Met")),
+            "assets/circles/7-The People I Met.png");
+  EXPECT_EQ(art::emblemFile(examen(1, "Gratitude")), "assets/circles/1-Gratitude.png");
+  EXPECT_EQ(art::withSuffix("assets/step_0.png", "@2x"), "assets/step_0@2x.png");
+  EXPECT_EQ(art::withSuffix("assets/backgrounds/9-The Body.jpg", "@2x"),
+            "assets/backgrounds/9-The Body@2x.jpg");
+}
+
+TEST(Catalog, ReadsTheShippedCatalog) {
+  auto rows = art::readCatalog(root() + "/content/catalog.tsv");
+  ASSERT_EQ(rows.size(), 34u);
+  EXPECT_EQ(rows[4].english, "Forgiveness");
+  EXPECT_FALSE(rows[4].whiteButton);
+  EXPECT_EQ(rows[4].height, 584);
+  EXPECT_TRUE(rows[0].whiteButton);
+}
+
+TEST(Catalog, RejectsBrokenFiles) {
+  auto dir = tempDir("catalog");
+  auto write = [&](const std::string& text) {
+    std::ofstream(dir / "c.tsv") << text;
+    return (dir / "c.tsv").string();
+  };
+  std::string good;
+  for (int i = 1; i <= 34; ++i) good += std::to_string(i) + "\tT\tt\ttheme\twhite\t1080\t720\t9\n";
+  EXPECT_NO_THROW(art::readCatalog(write(good)));
+  EXPECT_THROW(art::readCatalog(write("1\tT\tt\n")), std::runtime_error);
+  EXPECT_THROW(art::readCatalog(write(good.substr(0, good.rfind("34\t")))), std::runtime_error);
+  std::string badTone = good;
+  badTone.replace(badTone.find("white"), 5, "grey");
+  EXPECT_THROW(art::readCatalog(write(badTone)), std::runtime_error);
+  EXPECT_THROW(art::readCatalog((dir / "missing.tsv").string()), std::runtime_error);
+}
+
+class FacesTest : public testing::Test {
+ protected:
+  std::string map(const std::string& lines) {
+    auto dir = tempDir("faces");
+    std::ofstream(dir / "fonts.txt") << "# test map\n" << lines;
+    return (dir / "fonts.txt").string();
+  }
+};
+
+TEST_F(FacesTest, SpanishCoverageCatchesAFaceWithoutAccents) {
+  const std::string sans = "/usr/share/fonts/truetype/open-sans/OpenSans-Regular.ttf";
+  // The packaged EB Garamond Bold has no accented letters.
+  const std::string bold = "/usr/share/fonts/opentype/ebgaramond/EBGaramond12-Bold.otf";
+  if (!fs::exists(sans) || !fs::exists(bold)) GTEST_SKIP() << "font packages not installed";
+  EXPECT_TRUE(art::Faces(map("Sans " + sans + "\n")).checkSpanishCoverage());
+  EXPECT_FALSE(art::Faces(map("Sans " + sans + "\nBold " + bold + "\n")).checkSpanishCoverage());
+  EXPECT_FALSE(art::Faces(map("Gone /nonexistent/font.ttf\n")).checkSpanishCoverage());
+}
+
+TEST_F(FacesTest, ShippedMapCoversSpanishAndNamesTheAppFaces) {
+  art::Faces faces(root() + "/cmake/fonts.txt");
+  EXPECT_TRUE(faces.checkSpanishCoverage());
+  for (const char* name :
+       {"MyriadPro-Regular", "MyriadPro-Light", "SourceSansPro-Bold", "DISCO___",
+        "OpenSans-Regular", "OpenSans-Bold", "OpenSans-Italic", "OpenSans-BoldItalic",
+        "EBGaramond-Regular", "EBGaramond-Bold", "EBGaramond-Italic", "EBGaramond-BoldItalic"})
+    EXPECT_NO_THROW(faces.file(name)) << name;
+  EXPECT_THROW(faces.file("NoSuchFace"), std::runtime_error);
+  EXPECT_THROW(art::Faces("/nonexistent/fonts.txt"), std::runtime_error);
+}
+
+TEST_F(FacesTest, TextMeasuresAlikeAtTwiceThePixels) {
+  // What keeps a picture and its @2x twin the same drawing.
+  art::Faces faces(root() + "/cmake/fonts.txt");
+  art::Faces::Style s{"OpenSans-Regular", 24};
+  art::Canvas one(400, 100), two(800, 200);
+  cairo_scale(two.cr(), 2, 2);
+  const std::string text = "Elija un tamaño de texto";
+  auto a = faces.measure(one.cr(), s, text), b = faces.measure(two.cr(), s, text);
+  EXPECT_GT(a.width, 200);
+  EXPECT_NEAR(a.width, b.width, a.width * 0.01);
+  EXPECT_GT(faces.measure(one.cr(), s, text + " más largo").width, a.width);
+}
+
+TEST(Pictures, SameBytesOnEveryRunAndTwinsAtTwiceTheSize) {
+  art::Faces faces(root() + "/cmake/fonts.txt");
+  auto examens = art::readCatalog(root() + "/content/catalog.tsv");
+  std::vector<art::Picture> all;
+  art::addInterface(all);
+  art::addEmblems(all, examens);
+  std::vector<const art::Picture*> chosen;
+  for (const auto& p : all)
+    if (p.path == "assets/step_3.png" || p.path == "assets/circles/7-The People I Met.png")
+      chosen.push_back(&p);
+  ASSERT_EQ(chosen.size(), 2u);
+  auto a = tempDir("run-a"), b = tempDir("run-b");
+  for (const auto* p : chosen) {
+    art::writePicture(*p, faces, a.string());
+    art::writePicture(*p, faces, b.string());
+    for (const std::string& f : {p->path, art::withSuffix(p->path, "@2x")}) {
+      ASSERT_TRUE(fs::exists(a / f)) << f;
+      EXPECT_EQ(bytes(a / f), bytes(b / f)) << f;
+    }
+    auto base = readPng(a / p->path), twin = readPng(a / art::withSuffix(p->path, "@2x"));
+    EXPECT_EQ(base.w, p->w);
+    EXPECT_EQ(twin.w, 2 * p->w);
+    EXPECT_EQ(twin.h, 2 * p->h);
+  }
+}
+
+TEST(Pictures, EveryExamenHasItsBackgroundAndEmblem) {
+  auto examens = art::readCatalog(root() + "/content/catalog.tsv");
+  std::vector<art::Picture> all;
+  art::addEmblems(all, examens);
+  art::addScenes(all, examens);
+  for (const auto& x : examens) {
+    int found = 0;
+    for (const auto& p : all) {
+      if (p.path == art::backgroundFile(x)) {
+        ++found;
+        EXPECT_EQ(p.w, x.width);
+        EXPECT_EQ(p.h, x.height);
+        EXPECT_TRUE(p.retina);
+      }
+      if (p.path == art::emblemFile(x)) ++found;
+    }
+    EXPECT_EQ(found, 2) << x.english;
+  }
+}
+
+}  // namespace
