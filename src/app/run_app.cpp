@@ -7,6 +7,8 @@
 #include "app/run_options.h"
 #include "app/script.h"
 #include "app/startup.h"
+#include "platform/analytics/file_sink.h"
+#include "platform/analytics/remote_settings.h"
 #include "platform/audio/audio_factory.h"
 #include "platform/storage/storage.h"
 #include "platform/text/fonts.h"
@@ -61,6 +63,10 @@ int runApp(const RunOptions& o, const std::string& programPath) {
     rt.storage().useDataDir(resources, std::filesystem::absolute(o.dataDir).string());
   rt.storage().ensureDirs();
   platform::text::fonts().setResourceDir(resources);
+  if (!o.analyticsLog.empty())
+    rt.analytics().addSink(std::make_shared<platform::analytics::FileSink>(o.analyticsLog));
+  if (auto remote = platform::analytics::makeRemoteSink(rt.storage().dir(platform::Dir::Caches)))
+    rt.analytics().addSink(remote);
 
   if (!o.headless && !rt.openWindow(o.screenWidth, o.screenHeight, "Orantia")) {
     std::cerr << "orantia: cannot open a window (" << SDL_GetError()

@@ -5,6 +5,7 @@
 
 #include "app/scene_tutorial.h"
 #include "funx/files.h"
+#include "platform/analytics/remote_settings.h"
 #include "platform/json/json_store.h"
 
 namespace app {
@@ -18,8 +19,7 @@ void banner(const std::string& line) {
 }  // namespace
 
 std::string analyticsTrackingId() {
-  const char* env = std::getenv("ORANTIA_ANALYTICS_ID");
-  return env && *env ? env : ORANTIA_ANALYTICS_ID;
+  return platform::analytics::configuredTrackingId();
 }
 
 std::shared_ptr<AppContext> startApp(platform::Runtime& rt) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "platform/audio/audio_factory.h"
 #include "platform/text/fonts.h"
 
 namespace harness {
@@ -62,6 +63,7 @@ App::App(Options o) {
   ro.display.contentWidth = o.contentWidth;
   ro.display.contentHeight = o.contentHeight;
   ro.landscape = o.landscape;
+  if (!o.audio) o.audio = platform::audio::makeHeadlessAudio();
   rt_ = std::make_unique<platform::Runtime>(std::move(ro), std::move(o.audio));
   auto& sys = rt_->system();
   sys.model = o.model;

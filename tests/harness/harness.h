@@ -53,7 +53,7 @@ struct Options {
   int pixelWidth = 720, pixelHeight = 1280;
   std::string model = "Desktop";
   bool landscape = false;
-  std::unique_ptr<platform::audio::Audio> audio;  // a silent backend when empty
+  std::unique_ptr<platform::audio::Audio> audio;  // the recording headless backend when empty
 };
 
 // A headless app platform with its own data folders, a fixed day and seed.
