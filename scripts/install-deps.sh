@@ -15,7 +15,7 @@ packages=(
   fonts-linuxlibertine
 )
 generator_packages=(
-  libcairo2-dev fluidsynth fluid-soundfont-gm sox libsox-fmt-mp3 lame imagemagick
+  libcairo2-dev fluidsynth fluid-soundfont-gm sox libsox-fmt-mp3 lame imagemagick python3
   libjpeg-dev libpng-dev
 )
 

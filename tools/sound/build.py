@@ -7,13 +7,16 @@ Writes RESOURCES_DIR/All_music/<track>.mp3 and RESOURCES_DIR/assets/button-30.mp
 button-46.mp3. Everything is seeded, so a second run gives the same files.
 """
 
+import sys
+
+sys.dont_write_bytecode = True  # keep the source folder clean
+
 import argparse
 import concurrent.futures
 import math
 import os
 import pathlib
 import shutil
-import sys
 import tempfile
 
 import clicks
@@ -23,8 +26,10 @@ import pieces
 
 TARGET_LUFS = -20.0  # every track equally loud
 PEAK_CEILING_DB = -3.0
-EDGE_FADE_S = 0.005  # a tiny fade at both ends, so that no player can click there
 MUSIC_CROSSFADE_S = 2.0
+# The loop point lies this long before the downbeat, in the quiet between the last
+# notes of the loop and the first, never on a note's attack.
+MUSIC_CUT_BEFORE_S = 0.06
 MUSIC_KBPS = 80
 NATURE_KBPS = 96  # broadband noise needs a little more
 
@@ -44,8 +49,9 @@ def render_piece(piece, work, name):
     dsp.render_midi(str(midi), str(take))
     dsp.sox(take, *dsp.FLOAT, shaped, *piece.effects)
     loop = dsp.seconds_to_samples(piece.loop_seconds)
+    start = loop - dsp.seconds_to_samples(MUSIC_CUT_BEFORE_S)
     out = work / (name + "-loop.wav")
-    dsp.loop_cut(shaped, out, loop, loop, dsp.seconds_to_samples(MUSIC_CROSSFADE_S), False, work)
+    dsp.loop_cut(shaped, out, start, loop, dsp.seconds_to_samples(MUSIC_CROSSFADE_S), False, work)
     return out
 
 
@@ -66,10 +72,9 @@ def make_loop(name, work):
         maker, seconds = nature.NATURE[name]
         return render_nature(maker, nature.Take(seconds), work, name), NATURE_KBPS
     if name == "WindChimes":
-        seconds = 88.0
-        gust = nature.gust_curve(seconds)
-        chimes = render_piece(pieces.wind_chimes(gust), work, "chimes")
-        air = render_nature(nature.wind, nature.Take(seconds), work, "wind", gust)
+        piece, gust = pieces.wind_chimes(nature.gust_curve)
+        chimes = render_piece(piece, work, "chimes")
+        air = render_nature(nature.wind, nature.Take(piece.loop_seconds), work, "wind", gust)
         both = work / "WindChimes-loop.wav"
         dsp.sox("-m", "-v", "1", chimes, "-v", "1", air, *dsp.FLOAT, both)
         return both, MUSIC_KBPS
@@ -102,10 +107,10 @@ def make_track(name, out_dir, work_root):
     loop, kbps = make_loop(name, work)
     leveled = work / (name + "-level.wav")
     level(loop, leveled, work)
-    final = work / (name + ".wav")
-    dsp.sox(leveled, *dsp.FLOAT, final, "fade", "h", "%.3f" % EDGE_FADE_S, "-0", "%.3f" % EDGE_FADE_S)
+    # No fade at the ends: the loop is whole, and even a few milliseconds of dip
+    # would be heard in steady rain or waves at every repeat.
     target = out_dir / "All_music" / (name + ".mp3")
-    dsp.encode_mp3(final, target, kbps, False, name, work)
+    dsp.encode_loop_mp3(leveled, target, kbps, name, work)
     return name
 
 

@@ -9,13 +9,16 @@ the loop point stands out from the rest of the track (a click would show as a
 large positive number). Fails when a file is missing or outside the limits.
 """
 
+import sys
+
+sys.dont_write_bytecode = True  # keep the source folder clean
+
 import argparse
 import array
 import ctypes
 import ctypes.util
 import math
 import pathlib
-import sys
 import tempfile
 
 import build
@@ -29,7 +32,8 @@ MPG123_ENC_FLOAT_32 = 0x200
 MIN_SECONDS, MAX_SECONDS = 60.0, 120.0
 LOUDNESS_TOLERANCE = 1.0
 MAX_PEAK_DB = -1.0
-MAX_JOIN_DB = 6.0
+MAX_JOIN_DB = 3.0
+MIN_EDGE_DB = -20.0
 MAX_TOTAL_BYTES = 18 * 1024 * 1024
 MAX_CLICK_SECONDS = 0.3
 
@@ -37,7 +41,10 @@ MAX_CLICK_SECONDS = 0.3
 class Decoder:
     def __init__(self):
         name = ctypes.util.find_library("mpg123") or "libmpg123.so.0"
-        self.lib = ctypes.CDLL(name)
+        try:
+            self.lib = ctypes.CDLL(name)
+        except OSError as e:
+            raise SystemExit("check.py: cannot load libmpg123 (%s); it comes with SDL2_mixer" % e)
         self.lib.mpg123_new.restype = ctypes.c_void_p
         self.lib.mpg123_new.argtypes = [ctypes.c_char_p, ctypes.POINTER(ctypes.c_int)]
         for f in ("mpg123_open", "mpg123_read", "mpg123_getformat", "mpg123_format", "mpg123_format_none",
@@ -78,30 +85,32 @@ class Decoder:
             self.lib.mpg123_delete(h)
 
 
-def roughness(a, channels, start, length):
-    """Energy of the second difference (what a click is made of) over frames
-    [start, start + length) of interleaved samples, summed over channels."""
-    total = 0.0
-    n = len(a) // channels
-    for c in range(channels):
-        for i in range(start, start + length):
-            x0 = a[((i - 1) % n) * channels + c]
-            x1 = a[(i % n) * channels + c]
-            x2 = a[((i + 1) % n) * channels + c]
-            d = x2 - 2 * x1 + x0
-            total += d * d
-    return total
-
-
 def join_db(a, channels):
-    """How much rougher the 10 ms around the loop point are than the track's
-    typical 10 ms (median over the track), in dB."""
+    """How far the samples at the loop point leave the course of their neighbours
+    (second difference across the join), against the track's own second
+    differences (their 99.5th percentile), in dB, for the worse channel. Below 0
+    the loop point is like any other moment; a click would stand well above."""
     n = len(a) // channels
-    w = 441
-    samples = [roughness(a, channels, s, w) for s in range(w, n - 2 * w, n // 60)]
-    samples.sort()
-    typical = samples[len(samples) // 2] + 1e-20
-    return 10 * math.log10((roughness(a, channels, n - w // 2, w) + 1e-20) / typical)
+    worst = float("-inf")
+    for c in range(channels):
+        x = a[c::channels]
+        bends = sorted(abs(x[i + 1] - 2 * x[i] + x[i - 1]) for i in range(1, n - 1, 3))
+        usual = bends[int(len(bends) * 0.995)] + 1e-12
+        at_join = max(abs(x[0] - 2 * x[-1] + x[-2]), abs(x[1] - 2 * x[0] + x[-1]))
+        worst = max(worst, 20 * math.log10((at_join + 1e-12) / usual))
+    return worst
+
+
+def edge_db(a, channels):
+    """Level of the first and of the last 10 ms against the whole track, in dB
+    (the lower of the two): a gap or a fade at the loop point shows here."""
+    w = 441 * channels
+
+    def power(x):
+        return sum(v * v for v in x) / len(x) + 1e-20
+
+    whole = power(a[::7])
+    return 10 * math.log10(min(power(a[:w]), power(a[-w:])) / whole)
 
 
 def write_wav(a, channels, path, work):
@@ -121,7 +130,8 @@ def main():
         args.spectrograms.mkdir(parents=True, exist_ok=True)
     problems = []
     total = 0
-    print("%-16s %7s %7s %7s %7s %7s %7s %8s" % ("track", "seconds", "LUFS", "peak", "first", "last", "join", "KiB"))
+    print("%-16s %7s %7s %7s %7s %7s %7s %7s %8s" % ("track", "seconds", "LUFS", "peak", "first", "last", "edges",
+                                                    "join", "KiB"))
     for name in build.TRACKS:
         path = args.resources / "All_music" / (name + ".mp3")
         if not path.exists():
@@ -137,15 +147,18 @@ def main():
         lufs, peak = dsp.loudness(wav)
         first = dsp.stats(wav, ["trim", "0", "1"])["RMS lev dB"][0]
         last = dsp.stats(wav, ["trim", "-1"])["RMS lev dB"][0]
+        edges = edge_db(a, channels)
         join = join_db(a, channels)
-        print("%-16s %7.2f %7.2f %7.2f %7.2f %7.2f %7.2f %8d" % (name, seconds, lufs, peak, first, last, join,
-                                                                 size // 1024))
+        print("%-16s %7.2f %7.2f %7.2f %7.2f %7.2f %7.2f %7.2f %8d" % (name, seconds, lufs, peak, first, last, edges,
+                                                                       join, size // 1024))
         if not MIN_SECONDS <= seconds <= MAX_SECONDS:
             problems.append("%s: %.1f s long" % (name, seconds))
         if abs(lufs - build.TARGET_LUFS) > LOUDNESS_TOLERANCE:
             problems.append("%s: loudness %.1f LUFS" % (name, lufs))
         if peak > MAX_PEAK_DB:
             problems.append("%s: peak %.1f dBFS" % (name, peak))
+        if edges < MIN_EDGE_DB:
+            problems.append("%s: the sound drops away at the loop point (%.1f dB)" % (name, edges))
         if join > MAX_JOIN_DB:
             problems.append("%s: the loop point stands out by %.1f dB" % (name, join))
         if args.spectrograms:

@@ -3,6 +3,7 @@ loop, loudness, encoding. All intermediate audio is 44.1 kHz stereo 32-bit float
 
 import array
 import math
+import pathlib
 import re
 import subprocess
 
@@ -56,8 +57,17 @@ def filter_raw(samples, channels, effects):
     return a
 
 
+MP3_FRAME = 1152
+
+
 def seconds_to_samples(seconds):
     return int(round(seconds * RATE))
+
+
+def frame_aligned(seconds):
+    """The nearest length of whole MP3 frames: a loop of such a length is framed
+    alike by the encoder at its head and at its tail."""
+    return round(seconds * RATE / MP3_FRAME) * MP3_FRAME / RATE
 
 
 def loop_cut(source_wav, out_wav, start, length, crossfade, power, work):
@@ -127,7 +137,7 @@ def loudness(path, trim=()):
     return lufs, peak
 
 
-def encode_mp3(wav_path, mp3_path, kbps, mono, title, work):
+def encode_mp3(wav_path, mp3_path, kbps, mono, title, work, reservoir=True):
     pcm = work / "pcm16.wav"
     if mono:
         sox(wav_path, "-b", "16", "-c", "1", pcm, "dither", "-s")
@@ -135,5 +145,71 @@ def encode_mp3(wav_path, mp3_path, kbps, mono, title, work):
         sox(wav_path, "-b", "16", pcm, "dither", "-s")
     run([
         "lame", "--quiet", "--noreplaygain", "-q", "2", "-b", str(kbps), "-m", "m" if mono else "j",
-        "--resample", "44.1", "--tt", title, "--ta", "Orantia", str(pcm), str(mp3_path),
-    ])
+        "--resample", "44.1", "--tt", title, "--ta", "Orantia",
+    ] + ([] if reservoir else ["--nores"]) + [str(pcm), str(mp3_path)])
+
+
+# Samples of wrap-around context given to the encoder on either side of a loop.
+LOOP_CONTEXT = 2048
+
+
+def _crc16(data):
+    """The CRC of LAME's info tag (CRC-16, polynomial 0x8005, bits reflected)."""
+    crc = 0
+    for byte in data:
+        crc ^= byte
+        for _ in range(8):
+            crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
+    return crc
+
+
+def _lame_tag(data):
+    """Offsets of the first audio frame and of its LAME tag."""
+    start = 0
+    if data[:3] == b"ID3":
+        size = (data[6] << 21) | (data[7] << 14) | (data[8] << 7) | data[9]
+        start = 10 + size
+    if data[start] != 0xFF or data[start + 1] & 0xE0 != 0xE0:
+        raise RuntimeError("no MPEG frame after the ID3 tag")
+    info = max(data.find(b"Info", start, start + 64), data.find(b"Xing", start, start + 64))
+    lame = data.find(b"LAME", info, start + 400) if info >= 0 else -1
+    if lame < 0:
+        raise RuntimeError("no LAME info tag")
+    return start, lame
+
+
+def widen_gapless_trim(path, extra):
+    """Tells gapless decoders to drop extra more samples at each end, by raising
+    the encoder delay and padding in the LAME tag (and fixing the tag's CRC)."""
+    data = bytearray(pathlib.Path(path).read_bytes())
+    frame, lame = _lame_tag(data)
+    if _crc16(data[frame: lame + 34]) != int.from_bytes(data[lame + 34: lame + 36], "big"):
+        raise RuntimeError("unexpected LAME tag layout in %s" % path)
+    field = int.from_bytes(data[lame + 21: lame + 24], "big")
+    delay, padding = (field >> 12) + extra, (field & 0xFFF) + extra
+    if delay > 0xFFF or padding > 0xFFF:
+        raise RuntimeError("context too long for the LAME tag")
+    data[lame + 21: lame + 24] = ((delay << 12) | padding).to_bytes(3, "big")
+    data[lame + 34: lame + 36] = _crc16(data[frame: lame + 34]).to_bytes(2, "big")
+    pathlib.Path(path).write_bytes(bytes(data))
+
+
+def encode_loop_mp3(wav_path, mp3_path, kbps, title, work, context=LOOP_CONTEXT):
+    """Encodes a loop with its own end before its head and its head after its end,
+    so that the encoder never sees the edges of the file (which would leave a
+    little noise at the loop point), then marks that context to be skipped.
+
+    Without the bit reservoir every frame gets the same bits, so the frames at
+    the head and at the tail, which hold the same sound, come out alike and the
+    loop point stays smooth after decoding."""
+    before = work / "context-before.wav"
+    after = work / "context-after.wav"
+    wrapped = work / "wrapped.wav"
+    # The outer ends of the context are faded, so the encoder spends no bits on a
+    # sudden start or stop there, bits the frames at the loop point would miss.
+    edge = "%ds" % (context // 2)
+    sox(wav_path, *FLOAT, before, "trim", "-%ds" % context, "fade", "h", edge)
+    sox(wav_path, *FLOAT, after, "trim", "0", "%ds" % context, "fade", "h", "0", "-0", edge)
+    sox(before, wav_path, after, *FLOAT, wrapped)
+    encode_mp3(wrapped, mp3_path, kbps, False, title, work, reservoir=False)
+    widen_gapless_trim(mp3_path, context)

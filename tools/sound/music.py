@@ -10,6 +10,12 @@ import theory
 
 REPEATS = 3
 
+# Loop lengths are whole multiples of 1.28 s: that is 49 MP3 frames of 1152
+# samples at 44.1 kHz (so the encoder frames the loop point alike at both ends
+# of the file) and a whole number of milliseconds (so the synthesizer places
+# every pass's notes on the same samples).
+LOOP_UNIT_US = 1_280_000
+
 
 class Part:
     def __init__(self, name, channel, program, volume=100, pan=64):
@@ -42,9 +48,20 @@ class Piece:
         return self.bars * self.beats_per_bar
 
     @property
+    def us_per_beat(self):
+        """The tempo nearest the one asked for that gives a loop of whole units
+        (the tempo meta event stores whole microseconds per beat)."""
+        beats = self.loop_beats
+        units = round(beats * 60_000_000 / self.bpm / LOOP_UNIT_US)
+        for d in sorted(range(-beats, beats + 1), key=abs):
+            m = units + d
+            if m > 0 and (LOOP_UNIT_US * m) % beats == 0:
+                return LOOP_UNIT_US * m // beats
+        raise ValueError("no tempo near %g bpm fits %d beats" % (self.bpm, beats))
+
+    @property
     def seconds_per_beat(self):
-        # The tempo meta event stores whole microseconds per beat.
-        return round(60_000_000 / self.bpm) / 1_000_000
+        return self.us_per_beat / 1_000_000
 
     @property
     def loop_seconds(self):
@@ -66,7 +83,7 @@ class Piece:
     def write_midi(self, path):
         tpb = smf.TICKS_PER_BEAT
         conductor = smf.Track(self.name)
-        conductor.tempo(0, self.bpm)
+        conductor.tempo(0, self.us_per_beat)
         conductor.time_signature(0, self.beats_per_bar, 2)
         tracks = [conductor]
         for part in self.parts:
@@ -194,3 +211,43 @@ def sparkle(piece, part, prog, pitches, per_bar, velocity, echoes=(), lo=None, h
                 for delay, factor in echoes:
                     part.add(start + delay, 1.5, p, vel * factor)
     return part
+
+
+def chord_at(prog, beat):
+    for start, length, chord in prog:
+        if start <= beat < start + length:
+            return chord
+    return prog[-1][2]
+
+
+def _clashes(a, b):
+    return abs(a - b) in (1, 13)
+
+
+def resolve_clashes(prog, parts, least=0.5):
+    """Moves notes that would rub a semitone (or a minor ninth) against a more
+    important part for longer than `least` beats to the nearest chord tone that
+    does not; parts are listed from the most important down."""
+    placed = []  # (start, end, pitch) of the parts already settled
+
+    def rubs(start, end, pitch):
+        for s, e, p in placed:
+            if min(end, e) - max(start, s) > least and _clashes(pitch, p):
+                return True
+        return False
+
+    for part in parts:
+        settled = []
+        for beat, length, pitch, vel in part.notes:
+            end = beat + length
+            if rubs(beat, end, pitch):
+                chord = chord_at(prog, beat + 0.01)
+                options = [q for q in range(pitch - 7, pitch + 8) if q % 12 in chord.tones and q != pitch]
+                options.sort(key=lambda q: abs(q - pitch))
+                options = [q for q in options if not rubs(beat, end, q)]
+                if not options:
+                    continue
+                pitch = options[0]
+            settled.append((beat, length, pitch, vel))
+        part.notes = settled
+        placed.extend((b, b + l, p) for b, l, p, _ in settled)

@@ -21,7 +21,7 @@ class Take:
     """Timing of a take: warm-up W, loop L and crossfade X, in seconds."""
 
     def __init__(self, loop, warmup=2.0, crossfade=3.0):
-        self.loop = loop
+        self.loop = dsp.frame_aligned(loop)
         self.warmup = warmup
         self.crossfade = crossfade
         self.frames = dsp.seconds_to_samples(warmup + loop + crossfade)
@@ -237,8 +237,8 @@ def rain_with_thunder(take, seed=202):
     plinks = at_level(plinks, -41)
     # Two far thunders, kept away from the loop point.
     rumble = noise(seed + 3, n, 2, ["lowpass", "-1", "80", "lowpass", "-1", "160", "highpass", "22"])
-    rumble = at_level(rumble, -12)
-    crack = at_level(noise(seed + 4, n, 2, ["lowpass", "900", "highpass", "150"]), -22)
+    rumble = at_level(rumble, -20)
+    crack = at_level(noise(seed + 4, n, 2, ["lowpass", "900", "highpass", "150"]), -31)
     rolls = []
     for start, length in ((take.loop * 0.27, 11.0), (take.loop * 0.68, 9.0)):
         env = thunder_envelope(rng, length)
@@ -255,7 +255,7 @@ def rain_with_thunder(take, seed=202):
     roll_r = envelope(take, lambda t: rolling(t - 0.06))
     thunder = mix(times(rumble, stereo(roll_l, roll_r)), times(crack, stereo(envelope(take, cracking))))
     thunder = dsp.filter_raw(thunder, 2, ["reverb", "80", "70", "100", "100", "20", "0"])
-    return mix(bed, low, patter, plinks, thunder), ["reverb", "30", "50", "60", "100", "0", "-12"]
+    return mix(bed, low, patter, plinks, thunder), ["reverb", "30", "50", "60", "100", "0", "-10"]
 
 
 def trickling_water(take, seed=303):
@@ -283,13 +283,13 @@ def beach_waves(take, seed=404):
     rng = random.Random(seed)
     n = take.frames
     # Waves of uneven length that fill the loop exactly.
-    lengths = [rng.uniform(7.5, 11.0) for _ in range(int(take.loop / 9.2))]
+    lengths = [rng.uniform(6.5, 12.0) for _ in range(int(take.loop / 9.2))]
     scale = take.loop / sum(lengths)
     waves = []
     s = 0.0
     for d in lengths:
         d *= scale
-        waves.append((s, d, rng.uniform(0.45, 0.6), rng.uniform(0.7, 1.0), rng.uniform(-0.3, 0.3)))
+        waves.append((s, d, rng.uniform(0.45, 0.6), rng.uniform(0.5, 1.0), rng.uniform(-0.3, 0.3)))
         s += d
 
     def each(t, shape, side):
@@ -310,20 +310,19 @@ def beach_waves(take, seed=404):
             return 0.25 + 0.75 * x * x
         return 0.25 + 0.75 * math.exp(-(u - c) / 2.2)
 
+    def rise(u, start, length):
+        x = min(1.0, max(0.0, (u - start) / length))
+        return x * x * (3 - 2 * x)
+
     def crash(u, c, d):
-        if u < c - 0.7:
-            return 0.0
         if u < c:
-            x = (u - (c - 0.7)) / 0.7
-            return x * x
-        return math.exp(-(u - c) / 1.1)
+            return rise(u, c - 1.3, 1.3) ** 1.5
+        return math.exp(-(u - c) / 1.2)
 
     def foam(u, c, d):
-        if u < c - 0.2:
-            return 0.0
-        if u < c + 0.4:
-            return (u - (c - 0.2)) / 0.6
-        return math.exp(-(u - c - 0.4) / 2.8)
+        if u < c + 0.5:
+            return rise(u, c - 0.6, 1.1)
+        return math.exp(-(u - c - 0.5) / 2.8)
 
     fizz = periodic(rng, take.loop, 0.035)
     lo = at_level(noise(seed + 1, n, 2, ["lowpass", "-1", "280", "lowpass", "-1", "600", "highpass", "30"]), -22)
@@ -350,7 +349,7 @@ def wind(take, gust, seed=505):
                                   envelope(take, lambda t: 0.25 + 0.75 * gust(t - 0.4))))
     air = at_level(noise(seed + 2, n, 2, ["bandpass", "1100", "2q", "lowpass", "4000"]), -34)
     air = times(air, stereo(envelope(take, lambda t: gust(t) ** 2)))
-    return mix(whoosh, air), ["reverb", "30", "50", "60", "100", "0", "-12"]
+    return mix(whoosh, air), ["reverb", "30", "50", "60", "100", "0", "-10"]
 
 
 def gust_curve(loop, seed=606):
@@ -361,8 +360,8 @@ def gust_curve(loop, seed=606):
 
 
 NATURE = {
-    "Campfire": (campfire, 84.0),
+    "Campfire": (campfire, 84.48),
     "RainWithThunder": (rain_with_thunder, 96.0),
-    "TricklingWater": (trickling_water, 80.0),
-    "BeachWaves": (beach_waves, 90.0),
+    "TricklingWater": (trickling_water, 80.64),
+    "BeachWaves": (beach_waves, 89.6),
 }

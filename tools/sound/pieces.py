@@ -6,7 +6,7 @@ General MIDI programs are numbered from 0 as in the MIDI data itself.
 import math
 
 import theory
-from music import Piece, arpeggio, bass_line, pad, progression, sparkle, swell
+from music import Piece, arpeggio, bass_line, pad, progression, resolve_clashes, sparkle, swell
 from theory import melody, note
 
 # General MIDI programs used below.
@@ -127,8 +127,9 @@ def acoustic_guitar():
         "G4/1 B4/1 E5/2 | D5/1.5 B4/0.5 F#4/2 | E4/1 G4/1 C5/1 E5/1 | D5/3 B4/1 | C5/1.5 A4/0.5 E4/2 |"
         " G4/1 B4/1 E5/1 D5/1 | C5/2 D5/2 | A4/3 F#4/1"
     )
-    add_melody(lead, tune, 66, 4, start=32, legato=1.6)
+    add_melody(lead, tune, 66, 4, start=32, legato=1.0)
     p.humanize(lead, timing=0.01, velocity=4)
+    resolve_clashes(prog, [lead, picking])
     p.effects = reverb(45, 60, -6, predelay=10) + ["highpass", "70"]
     return p
 
@@ -206,10 +207,13 @@ def quiet_piano():
         hands.add(beat + 1.5, 1.6, voices[1], 24)
         hands.add(beat + 2.0, 1.1, voices[2], 25)
         hands.pedal.append((beat + 0.05, beat + length))
-    top = [q for q in range(69, 84) if q % 12 in theory.scale("A", "minor")]
-    for n in sparse_line(p, prog, top, 0.55, 34, (0.0, 2.0)):
-        hands.add(*n)
+    top = p.part("top line", 0, PIANO, volume=100)
+    pitches = [q for q in range(69, 84) if q % 12 in theory.scale("A", "minor")]
+    for n in sparse_line(p, prog, pitches, 0.55, 34, (0.0, 2.0)):
+        top.add(*n)
+    resolve_clashes(prog, [top, hands])
     p.humanize(hands, timing=0.015, velocity=3)
+    p.humanize(top, timing=0.015, velocity=3)
     p.effects = reverb(70, 90, -3, predelay=20, damping=60) + ["highpass", "50"]
     return p
 
@@ -233,6 +237,7 @@ def ambient():
     bells = p.part("bells", 3, CRYSTAL, volume=70, pan=40)
     pent = [q for q in range(71, 90) if q % 12 in theory.scale("E", "pentatonic")]
     sparkle(p, bells, prog, pent, 1, 46, echoes=((0.75, 0.55), (1.5, 0.3)))
+    resolve_clashes(prog, [bells, warm, halo, low])
     p.effects = reverb(90, 100, -1, predelay=40, damping=40) + ["highpass", "45"]
     return p
 
@@ -266,12 +271,13 @@ def atmosphere():
         drone.add(start, 30, note("F2"), 50)
         drone.add(start + 0.5, 30, note("Bb2"), 46)
     sweep = p.part("sweep", 3, SWEEP_PAD, volume=84, pan=44)
-    pad(sweep, merged, 3, 60, 77, 54, overlap=1.0)
+    pad(sweep, merged, 3, 60, 77, 54, overlap=0.5)
     sweep.expression = swell(12, 70, 118)
     air = p.part("air", 4, ATMOSPHERE_FX, volume=78, pan=84)
     lyd = [q for q in range(70, 91) if q % 12 in theory.scale("Bb", "lydian")]
     sparkle(p, air, prog, lyd, 1, 44, echoes=((1.0, 0.5),))
     air.expression = swell(24, 90, 120, phase=0.3)
+    resolve_clashes(prog, [air, sweep] + p.parts[:3])
     p.effects = reverb(95, 100, 0, predelay=60, damping=30) + ["highpass", "35"]
     return p
 
@@ -285,7 +291,7 @@ def calm():
     )
     harp = p.part("harp", 0, HARP, volume=104, pan=56)
     # Rising broken chords across two octaves, then a step back.
-    arpeggio(harp, prog, 4, 50, 69, [0, 1, 2, 3, 4, 5, 6, 5], 0.5, 48, accent=8, ring=2.5)
+    arpeggio(harp, prog, 4, 50, 69, [0, 1, 2, 3, 4, 5, 6, 5], 0.5, 48, accent=8, ring=1.5)
     harp_bass = p.part("harp bass", 0, HARP)
     bass_line(harp_bass, prog, 38, 49, 54, length_factor=1.0)
     harp.notes += harp_bass.notes
@@ -294,6 +300,7 @@ def calm():
     strings = p.part("strings", 1, SLOW_STRINGS, volume=78, pan=74)
     pad(strings, prog, 3, 57, 74, 50, overlap=0.3)
     strings.expression = swell(16, 80, 112)
+    resolve_clashes(prog, [harp, strings])
     p.effects = reverb(70, 90, -3, predelay=20) + ["highpass", "45"]
     return p
 
@@ -326,6 +333,7 @@ def explore():
         root = theory.bass_pitch(chord, 28, 40)
         bass.add(beat, 1.8, root, 52)
         bass.add(beat + 2, 1.8, theory.nearest((chord.root + 7) % 12, root + 7), 44)
+    resolve_clashes(prog, [flute, kalimba, warm, bass])
     p.effects = reverb(55, 80, -5, predelay=15) + ["highpass", "40"]
     return p
 
@@ -347,6 +355,7 @@ def flow():
     strings.expression = swell(8, 80, 115)
     bass = p.part("bass", 2, FRETLESS_BASS, volume=86, pan=62)
     bass_line(bass, prog, 32, 44, 56, length_factor=0.95)
+    resolve_clashes(prog, [keys, strings, bass])
     p.effects = reverb(60, 85, -4, predelay=20) + ["highpass", "40"]
     return p
 
@@ -369,6 +378,7 @@ def healing():
     p.humanize(vibes, timing=0.012, velocity=5)
     low = p.part("low", 3, NEW_AGE_PAD, volume=84)
     bass_line(low, prog, 32, 44, 52, length_factor=1.05)
+    resolve_clashes(prog, [vibes, warm, voices, low])
     p.effects = reverb(85, 100, -1, predelay=35, damping=45) + ["highpass", "40"]
     return p
 
@@ -409,6 +419,7 @@ def morning():
     oboe = p.part("oboe", 3, OBOE, volume=64, pan=40)
     counter = "D5/4 | E5/4 | D5/2 C#5/2 | D5/4 | B4/4 | B4/2 C#5/2 | D5/4 | A4/4"
     add_melody(oboe, counter, 50, 4, start=64, legato=1.0)
+    resolve_clashes(prog, [flute, oboe, pizz, strings])
     p.effects = reverb(55, 80, -5, predelay=15) + ["highpass", "45"]
     return p
 
@@ -416,38 +427,39 @@ def morning():
 CHIMES = ["C5", "D5", "E5", "G5", "A5", "C6", "D6", "E6"]
 
 
-def wind_chimes(gust):
-    """Tubes struck by the wind: strikes come thicker and louder as gust(t) rises
-    (t in seconds, gust between 0 and 1) and often set their neighbours ringing."""
+def wind_chimes(make_gust):
+    """Tubes struck by the wind: strikes come thicker and louder as the gust rises
+    and often set their neighbours ringing. make_gust(loop seconds) gives the
+    wind's strength (0 to 1) over time, shared with the sound of the wind itself.
+    Returns the piece and its gust curve."""
     p = Piece("WindChimes", 60, 4, 22, seed=127)
     rng = p.rng
-    bells = p.part("chimes", 0, TUBULAR_BELLS, volume=92, pan=64)
-    high = p.part("small chimes", 1, CELESTA, volume=58, pan=64)
+    loop = p.loop_seconds
+    gust = make_gust(loop)
+    spb = p.seconds_per_beat
+    # The tubes hang in a ring, so each sounds from its own side.
+    sides = [p.part("chimes %d" % i, i, TUBULAR_BELLS, volume=92, pan=pan) for i, pan in enumerate((34, 90, 54, 76))]
+    high = p.part("small chimes", 4, CELESTA, volume=58, pan=64)
     tubes = [note(n) for n in CHIMES]
-    pans = [30, 96, 52, 80, 40, 70, 58, 88]
     t = 0.5
     last = 3
-    loop = p.loop_beats  # one beat is one second at 60 bpm
-    while t < loop - 0.3:
+    while True:
         g = gust(t)
-        rate = 0.25 + 2.6 * g * g
-        t += rng.expovariate(rate)
-        if t >= loop - 0.3:
+        t += rng.expovariate(0.25 + 2.6 * g * g)
+        if t >= loop - 1.0:
             break
         cluster = 1 + (rng.random() < 0.25 + 0.4 * g) + (rng.random() < 0.3 * g)
         s = t
         for _ in range(cluster):
-            step = rng.choice([-2, -1, 1, 2, 3])
-            last = min(len(tubes) - 1, max(0, last + step))
+            last = min(len(tubes) - 1, max(0, last + rng.choice([-2, -1, 1, 2, 3])))
             vel = 26 + 48 * gust(s) * rng.uniform(0.6, 1.0)
-            bells.add(s, 6.0, tubes[last], vel)
+            sides[last % len(sides)].add(s / spb, 6.0 / spb, tubes[last], vel)
             if rng.random() < 0.3:
-                high.add(s + 0.01, 3.0, tubes[last] + 12, vel * 0.7)
+                high.add((s + 0.01) / spb, 3.0 / spb, tubes[last] + 12, vel * 0.7)
             s += rng.uniform(0.08, 0.35)
         t = s
-    del pans
     p.effects = reverb(60, 90, -4, predelay=10) + ["highpass", "200"]
-    return p
+    return p, gust
 
 
 PIECES = {

@@ -29,9 +29,8 @@ class Track:
     def meta(self, tick, kind, data):
         self.events.append((tick, 0, bytes([0xFF, kind]) + varlen(len(data)) + data))
 
-    def tempo(self, tick, bpm):
-        us = round(60_000_000 / bpm)
-        self.meta(tick, 0x51, us.to_bytes(3, "big"))
+    def tempo(self, tick, us_per_beat):
+        self.meta(tick, 0x51, us_per_beat.to_bytes(3, "big"))
 
     def time_signature(self, tick, numerator, denominator_power):
         self.meta(tick, 0x58, bytes([numerator, denominator_power, 24, 8]))

@@ -98,10 +98,15 @@ def voicing(chord, count, lo, hi, previous=None, covered=()):
             cost += 4 if t == (chord.root + 7) % 12 else 12
         for a, b in zip(combo, combo[1:]):
             gap = b - a
-            if gap <= 2:
-                cost += 8 if a < 60 else 3
+            if gap == 1:
+                cost += 30  # a semitone cluster sounds sour in a sustained chord
+            elif gap == 2:
+                cost += 8 if a < 60 else 2
             if gap > 9:
                 cost += gap - 9
+        for a, b in itertools.combinations(combo, 2):
+            if b - a == 13:
+                cost += 10
         if best_cost is None or cost < best_cost:
             best, best_cost = list(combo), cost
     if best is None:
