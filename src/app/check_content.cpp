@@ -212,7 +212,7 @@ std::vector<std::string> markupFaults(const std::string& text) {
   for (const MarkupToken& t : own) {
     if (!t.isTag) continue;
     std::optional<std::string> name = tagName(t.text, t.text.rfind("</", 0) == 0);
-    if (!name) {
+    if (!name || (t.text.size() > 1 && isBlank(t.text[1]))) {
       faults.push_back("a \"<\" opens a tag here: " + quoteForMessage(t.text) +
                        " (write &lt; for a less-than sign)");
     } else if (kHidingTags.count(*name)) {
@@ -280,12 +280,21 @@ std::vector<std::string> markupFaults(const std::string& text) {
   std::vector<std::string> path;
   parsedTextPaths(html::parsestr(markup), path, parsed);
   // The first parsed text path belongs to the first text token, and so on.
+  // Named by the first text that moved, passing over blank ones.
+  std::optional<std::size_t> moved;
   for (std::size_t k = 0; k < writtenPaths.size() && k < parsed.size(); ++k) {
     if (writtenPaths[k] == parsed[k]) continue;
+    if (!moved) moved = k;
+    if (texts[k].find_first_not_of(" \t\n\r") != std::string::npos) {
+      moved = k;
+      break;
+    }
+  }
+  if (moved) {
+    const std::size_t k = *moved;
     faults.push_back("the markup parser reads " + quoteForMessage(texts[k]) + " as inside " +
                      pathText(parsed[k]) + ", not " + pathText(writtenPaths[k]) +
                      " as written (it closes an element early that cannot hold what follows)");
-    break;
   }
   return faults;
 }
@@ -348,10 +357,13 @@ struct Checker {
           add(row, title, column,
               "a comma inside quotes splits this text into " + std::to_string(closer - index + 1) +
                   " cells and shifts the texts after it: write the comma as \"@|@\"");
-        else
+        else if (index + 1 == readings.size())
           add(row, title, column,
-              "an unbalanced double quote opens this text and is never closed (a stray "
-              "\"exit\" + line feed inside it?); the texts after it shift");
+              "an unbalanced double quote opens this text and is never closed; had the text "
+              "held \"exit\" and a line feed, its record ended there and the rest moved on to "
+              "a row of its own");
+        else
+          add(row, title, column, "an unbalanced double quote opens this text and is never closed");
         return;
       }
       case FieldReading::Fault::ClosesOnly:

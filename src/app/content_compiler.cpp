@@ -182,9 +182,17 @@ CompileOutcome compileContentDir(const std::filesystem::path& dir, const HeightC
   if (!out.errors.empty()) return out;
 
   std::string csv = compileContent(examens);
-  // The app must show exactly what the authors wrote.
+  ContentReport report = checkContent(csv, heights);
+  for (const ContentIssue& issue : report.issues) {
+    std::string from;
+    if (issue.row >= 1 && issue.row <= static_cast<int>(examens.size()))
+      from = examens[issue.row - 1].name + ": ";
+    out.errors.push_back(from + describeIssue(issue));
+  }
+  // Beyond what the checker knows to look for, the app must show exactly
+  // what the authors wrote.
   ContentTable table = parseContent(csv);
-  for (std::size_t r = 0; r < examens.size(); ++r) {
+  for (std::size_t r = 0; r < examens.size() && report.clean(); ++r) {
     const ExamenSource& e = examens[r];
     const ContentRow* row = r < table.size() ? &table[r] : nullptr;
     if (!row || row->size() != e.pages.size() + 1) {
@@ -197,15 +205,8 @@ CompileOutcome compileContentDir(const std::filesystem::path& dir, const HeightC
       if (shownPage((*row)[p + 1]) != e.pages[p])
         out.errors.push_back(e.name + ", " + placeName(static_cast<int>(p) + 2) +
                              ": the app would not show the text as written");
-    out.pages += static_cast<int>(e.pages.size());
   }
-  ContentReport report = checkContent(csv, heights);
-  for (const ContentIssue& issue : report.issues) {
-    std::string from;
-    if (issue.row >= 1 && issue.row <= static_cast<int>(examens.size()))
-      from = examens[issue.row - 1].name + ": ";
-    out.errors.push_back(from + describeIssue(issue));
-  }
+  for (const ExamenSource& e : examens) out.pages += static_cast<int>(e.pages.size());
   if (out.errors.empty()) out.csv = std::move(csv);
   return out;
 }
