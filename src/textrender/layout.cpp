@@ -1197,9 +1197,15 @@ void Engine::alignmentPass() {
 
 }  // namespace
 
+void reloadMetricsForTests() {
+  metricsObject() = fontmetrics::load();
+}
+
 std::shared_ptr<ResultGroup> autoWrappedText(const Params& p) {
   auto result = std::make_shared<ResultGroup>();
   result->fitBlockToHeight = fitBlockToHeightOperation();
+  // The database is there from the engine's first use, whatever the call asks.
+  RenderCache::instance().open();
   g_cacheToDB = p.cacheToDB.value_or(true);
   if (p.testing) g_testing = true;
   if (g_testing) {

@@ -1,19 +1,187 @@
 #include "textrender/render_cache.h"
 
+#include <sqlite3.h>
+
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+
+#include "funx/files.h"
+#include "platform/runtime.h"
+
 namespace textrender {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* kDatabaseFile = "textcache.db";
+constexpr const char* kCreate =
+    "CREATE TABLE IF NOT EXISTS caches (id TEXT PRIMARY KEY, cache TEXT, baseline TEXT );";
+
+std::optional<std::string> cachesDir() {
+  if (!platform::Runtime::hasCurrent()) return std::nullopt;
+  return platform::Runtime::current().storage().dir(platform::Dir::Caches);
+}
+
+std::string fileName(const std::string& folder, const std::string& key) {
+  return folder + "/textwrap/" + key + ".json";
+}
+
+// A stored layout is a list of run blocks and a map of line metrics.
+bool wellFormed(const Json& wrap, const Json& baseline) {
+  if (!wrap.is_array() || !baseline.is_object()) return false;
+  for (const Json& block : wrap)
+    if (!block.is_object()) return false;
+  return true;
+}
+}  // namespace
 
 RenderCache& RenderCache::instance() {
   static RenderCache cache;
   return cache;
 }
 
-std::optional<CacheEntry> RenderCache::lookup(const std::string&, const std::optional<std::string>&,
-                                              bool) {
-  return std::nullopt;  // no store yet: every layout is made fresh
+RenderCache::~RenderCache() {
+  close();
 }
 
-void RenderCache::store(const std::string&, const Json&, const Json&,
-                        const std::optional<std::string>&, bool) {}
+void RenderCache::close() {
+  if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
+  openedPath_.clear();
+}
+
+bool RenderCache::usable() {
+  auto dir = cachesDir();
+  if (!dir) return false;
+  std::string path = (fs::path(*dir) / kDatabaseFile).string();
+  if (db_ && openedPath_ == path) return true;
+  close();
+  // A new run (or a new caches folder) closes the connection when it ends.
+  platform::Runtime* rt = &platform::Runtime::current();
+  if (rt != exitHookedRuntime_) {
+    exitHookedRuntime_ = rt;
+    rt->addExitListener({}, [this, rt] {
+      if (exitHookedRuntime_ == rt) {
+        close();
+        exitHookedRuntime_ = nullptr;
+      }
+    });
+  }
+  std::error_code ec;
+  fs::create_directories(*dir, ec);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    sqlite3* db = nullptr;
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_busy_timeout(db, 200);
+      rc = sqlite3_exec(db, kCreate, nullptr, nullptr, nullptr);
+    }
+    if (rc == SQLITE_OK) {
+      db_ = db;
+      openedPath_ = path;
+      return true;
+    }
+    sqlite3_close_v2(db);
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+      std::cout << "WARNING: textrender: the text cache is in use elsewhere; laying out without it"
+                << std::endl;
+      return false;
+    }
+    if (attempt == 0) {
+      // Not a database (torn, garbage): keep it aside and start a fresh one.
+      char stamp[32];
+      std::time_t now = std::time(nullptr);
+      std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+      std::string aside = path + ".unreadable-" + stamp;
+      fs::rename(path, aside, ec);
+      std::cout << "WARNING: textrender: the text cache " << path << " could not be read ("
+                << sqlite3_errstr(rc) << "); kept it as " << fs::path(aside).filename().string()
+                << " and made a new one" << std::endl;
+      if (ec) return false;
+    }
+  }
+  return false;
+}
+
+void RenderCache::open() {
+  usable();
+}
+
+std::optional<CacheEntry> RenderCache::lookup(const std::string& key,
+                                              const std::optional<std::string>& folder,
+                                              bool database) {
+  if (database) {
+    if (!usable()) return std::nullopt;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT cache, baseline FROM caches WHERE id = ?;", -1, &st,
+                           nullptr) != SQLITE_OK)
+      return std::nullopt;
+    sqlite3_bind_text(st, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    std::optional<CacheEntry> entry;
+    if (sqlite3_step(st) == SQLITE_ROW) {
+      auto text = [&](int col) {
+        const unsigned char* t = sqlite3_column_text(st, col);
+        return t ? std::string(reinterpret_cast<const char*>(t),
+                               static_cast<size_t>(sqlite3_column_bytes(st, col)))
+                 : std::string();
+      };
+      Json wrap = Json::parse(text(0), nullptr, false);
+      Json baseline = Json::parse(text(1), nullptr, false);
+      if (!wrap.is_discarded() && !baseline.is_discarded() && wellFormed(wrap, baseline))
+        entry = CacheEntry{std::move(wrap), std::move(baseline)};
+    }
+    sqlite3_finalize(st);
+    return entry;
+  }
+  if (!folder || folder->empty()) return std::nullopt;
+  funx::LoadedTable t = funx::loadTable(fileName(*folder, key), platform::Dir::Caches);
+  if (!t || !t.table.is_object() || !t.table.contains("wrapCache") ||
+      !t.table.contains("baselineCache"))
+    return std::nullopt;
+  if (!wellFormed(t.table["wrapCache"], t.table["baselineCache"])) return std::nullopt;
+  return CacheEntry{t.table["wrapCache"], t.table["baselineCache"]};
+}
+
+void RenderCache::store(const std::string& key, const Json& wrapCache, const Json& baselineCache,
+                        const std::optional<std::string>& folder, bool database) {
+  if (database) {
+    if (!usable()) return;
+    std::string wrap = wrapCache.dump(-1, ' ', false, Json::error_handler_t::replace);
+    std::string baseline = baselineCache.dump(-1, ' ', false, Json::error_handler_t::replace);
+    sqlite3_stmt* st = nullptr;
+    // Bound values: an entry may hold any text, quotes included. An existing
+    // row keeps its layout; a failed insert is not reported.
+    if (sqlite3_prepare_v2(db_, "INSERT INTO caches (id, cache, baseline) VALUES (?, ?, ?);", -1,
+                           &st, nullptr) != SQLITE_OK)
+      return;
+    sqlite3_bind_text(st, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, wrap.c_str(), static_cast<int>(wrap.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 3, baseline.c_str(), static_cast<int>(baseline.size()), SQLITE_TRANSIENT);
+    sqlite3_step(st);
+    sqlite3_finalize(st);
+    return;
+  }
+  if (!folder || folder->empty()) return;
+  funx::mkdirTree(*folder + "/textwrap", platform::Dir::Caches);
+  funx::saveTable(Json{{"wrapCache", wrapCache}, {"baselineCache", baselineCache}},
+                  fileName(*folder, key), platform::Dir::Caches);
+}
+
+void RenderCache::clearAll(const std::optional<std::string>& folder) {
+  if (folder && !folder->empty()) funx::rmDir(*folder + "/textwrap", platform::Dir::Caches);
+  auto dir = cachesDir();
+  if (!dir) return;
+  // Close first, so that later layouts do not keep reading the deleted file.
+  close();
+  std::error_code ec;
+  fs::remove(fs::path(*dir) / kDatabaseFile, ec);
+}
+
+void clearAllCaches(const std::optional<std::string>& folder) {
+  RenderCache::instance().clearAll(folder);
+}
 
 FitBlockToHeight fitBlockToHeightOperation() {
   return {};

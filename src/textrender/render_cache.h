@@ -8,6 +8,12 @@
 
 #include "textrender/result_group.h"
 
+struct sqlite3;
+
+namespace platform {
+class Runtime;
+}
+
 namespace textrender {
 
 using Json = nlohmann::json;
@@ -24,12 +30,29 @@ struct CacheEntry {
 class RenderCache {
  public:
   static RenderCache& instance();
+  ~RenderCache();
+  // Opens (or creates) the database in the caches directory when it is not
+  // open; a file that is not a database is set aside for a fresh one.
+  void open();
+  void close();
+  bool isOpen() const { return db_ != nullptr; }
   // A stored layout for the key, or nothing (a miss).
   std::optional<CacheEntry> lookup(const std::string& key, const std::optional<std::string>& folder,
                                    bool database);
   void store(const std::string& key, const Json& wrapCache, const Json& baselineCache,
              const std::optional<std::string>& folder, bool database);
+  // Removes the folder's file store and the database file.
+  void clearAll(const std::optional<std::string>& folder);
+
+ private:
+  bool usable();
+  sqlite3* db_ = nullptr;
+  std::string openedPath_;
+  platform::Runtime* exitHookedRuntime_ = nullptr;
 };
+
+// Deletes the file store under the folder (when given) and the database file.
+void clearAllCaches(const std::optional<std::string>& folder = std::nullopt);
 
 // The scrolling fit for tall blocks, as the result group carries it.
 FitBlockToHeight fitBlockToHeightOperation();
