@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/layout_command.h"
+#include "funx/geometry.h"
+#include "harness.h"
+#include "platform/system/md4.h"
+#include "textrender/fontmetrics.h"
+#include "textrender/layout.h"
+#include "textrender/render_cache.h"
+
+using namespace textrender;
+namespace fs = std::filesystem;
+
+namespace {
+std::shared_ptr<funx::StyleTable> styles(const std::string& font, double size, double red) {
+  auto t = std::make_shared<funx::StyleTable>();
+  funx::StyleRecord r;
+  r.font = font;
+  r.size = size;
+  r.lineHeight = size * 1.4;
+  r.red = red;
+  r.green = 0;
+  r.blue = 0;
+  (*t)["body"] = r;
+  return t;
+}
+
+Params page(const std::string& text, double width) {
+  Params p;
+  p.text = text;
+  p.width = width;
+  p.isHTML = true;
+  p.textstyles = styles("fonts/OpenSans-Regular", 20, 0);
+  return p;
+}
+
+nlohmann::json pieces(const std::shared_ptr<ResultGroup>& g) {
+  return app::describeLayout(*g)["pieces"];
+}
+
+struct Fixture {
+  harness::App app;
+  Fixture() {
+    funx::resetRunState();
+    clearAllCaches();
+  }
+  ~Fixture() { RenderCache::instance().close(); }
+  std::string db() const { return app.path(platform::Dir::Caches, "textcache.db"); }
+};
+
+const char* kText = "Señor, gracias por este día. <b>Hoy</b> quiero mirar con calma lo vivido.";
+}  // namespace
+
+TEST(RenderCache, SameTextAndWidthReplayTheFirstLayoutWhateverTheStyles) {
+  Fixture f;
+  auto first = autoWrappedText(page(kText, 300));
+  Params other = page(kText, 300);
+  other.textstyles = styles("fonts/EBGaramond-Regular", 26, 200);
+  auto second = autoWrappedText(other);
+  EXPECT_EQ(pieces(first), pieces(second));
+  other.width = 300.5;  // another key: laid afresh in the new style
+  EXPECT_NE(pieces(autoWrappedText(other)), pieces(first));
+  EXPECT_TRUE(fs::exists(f.db()));
+}
+
+TEST(RenderCache, KeyUsesTheWidthInItsShortestForm) {
+  Fixture f;
+  auto a = autoWrappedText(page(kText, 300));
+  Params b = page(kText, 300.0);
+  b.textstyles = styles("fonts/EBGaramond-Regular", 30, 0);
+  EXPECT_EQ(pieces(autoWrappedText(b)), pieces(a));
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(f.db().c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT id FROM caches", -1, &st, nullptr);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
+            platform::md4Hex(std::string("300") + kText));
+  EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);  // one row for 300 and 300.0
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+}
+
+TEST(RenderCache, FileStoreWritesThenReplaysWithoutMeasuring) {
+  Fixture f;
+  Params p = page(kText, 280);
+  p.cacheToDB = false;
+  p.cacheDir = "pages";
+  auto first = autoWrappedText(p);
+  std::string key = platform::md4Hex(std::string("280") + kText);
+  fs::path file = fs::path(f.app.path(platform::Dir::Caches, "pages/textwrap")) / (key + ".json");
+  ASSERT_TRUE(fs::exists(file));
+  // Replaying must not need the fonts' widths: a style that would lay it
+  // out differently still gives the stored pieces.
+  p.textstyles = styles("fonts/EBGaramond-Regular", 40, 0);
+  p.testing = true;
+  harness::Console console;
+  auto second = autoWrappedText(p);
+  EXPECT_EQ(pieces(second), pieces(first));
+  EXPECT_GE(console.count("********** Rendering from cache."), 1u);
+  clearAllCaches("pages");
+  EXPECT_FALSE(fs::exists(file.parent_path()));
+  EXPECT_FALSE(fs::exists(f.db()));
+}
+
+TEST(RenderCache, TheDatabaseFlagIsSetAnewByEveryCall) {
+  Fixture f;
+  Params off = page(kText, 250);
+  off.cacheToDB = false;
+  autoWrappedText(off);  // no folder: nothing stored anywhere
+  Params on = page(kText, 250);
+  on.textstyles = styles("fonts/EBGaramond-Regular", 30, 0);
+  auto laid = autoWrappedText(on);  // stored now, in the new style
+  Params again = page(kText, 250);
+  EXPECT_EQ(pieces(autoWrappedText(again)), pieces(laid));
+}
+
+TEST(RenderCache, EntriesHoldAnyTextQuotesIncluded) {
+  Fixture f;
+  std::string text = "It's «Dios» y 'comillas' \"dobles\"; DROP TABLE caches; -- \x01\x7f fin";
+  auto first = autoWrappedText(page(text, 260));
+  Params p = page(text, 260);
+  p.textstyles = styles("fonts/EBGaramond-Regular", 30, 0);
+  auto second = autoWrappedText(p);
+  EXPECT_EQ(pieces(second), pieces(first));
+  EXPECT_FALSE(pieces(first).empty());
+}
+
+TEST(RenderCache, AFileThatIsNotADatabaseIsSetAsideAndReplaced) {
+  Fixture f;
+  RenderCache::instance().close();
+  fs::create_directories(fs::path(f.db()).parent_path());
+  std::ofstream(f.db()) << "this is not an SQLite database, only some bytes of garbage............";
+  harness::Console console;
+  auto g = autoWrappedText(page(kText, 300));
+  EXPECT_FALSE(pieces(g).empty());
+  EXPECT_EQ(console.count("could not be read"), 1u);
+  int aside = 0;
+  for (auto& e : fs::directory_iterator(fs::path(f.db()).parent_path()))
+    if (e.path().filename().string().rfind("textcache.db.unreadable-", 0) == 0) ++aside;
+  EXPECT_EQ(aside, 1);
+  Params p = page(kText, 300);
+  p.textstyles = styles("fonts/EBGaramond-Regular", 30, 0);
+  EXPECT_EQ(pieces(autoWrappedText(p)), pieces(g));  // the fresh file works
+}
+
+TEST(RenderCache, ARowThatDoesNotDecodeIsAMiss) {
+  Fixture f;
+  autoWrappedText(page(kText, 300));
+  RenderCache::instance().close();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(f.db().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE caches SET cache = '{\"not\": \"a list\"'", nullptr, nullptr,
+                         nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  Params p = page(kText, 300);
+  p.textstyles = styles("fonts/EBGaramond-Regular", 30, 0);
+  auto g = autoWrappedText(p);
+  ASSERT_FALSE(pieces(g).empty());
+  EXPECT_EQ(pieces(g)[0]["font"], "fonts/EBGaramond-Regular");  // laid afresh
+}
+
+TEST(RenderCache, LineMetricsSurviveTheRoundTrip) {
+  fontmetrics::BaselineCache c;
+  c.put("fonts/A", 18, {1, -4.5, 16});
+  c.put("fonts/A", 10.5, {2, -2.5, 9});
+  fontmetrics::BaselineCache back;
+  back.merge(nlohmann::json::parse(c.toJson().dump()));
+  ASSERT_NE(back.find("fonts/A", 18), nullptr);
+  EXPECT_EQ((*back.find("fonts/A", 10.5))[2], 9);
+}
