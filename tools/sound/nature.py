@@ -193,8 +193,8 @@ def campfire(take, seed=101):
         add_burst(snaps, rng, t, 0.04, rng.uniform(0.004, 0.012), rng.uniform(0.2, 0.6), rng.uniform(0.2, 0.8))
     crackle = dsp.filter_raw(crackle, 2, ["highpass", "900", "equalizer", "3200", "1q", "+4"])
     snaps = dsp.filter_raw(snaps, 2, ["bandpass", "1800", "0.9q"])
-    crackle = soft_limit(at_level(crackle, -33), -14)
-    snaps = soft_limit(at_level(snaps, -40), -16)
+    crackle = soft_limit(at_level(crackle, -28), -14)
+    snaps = soft_limit(at_level(snaps, -36), -16)
     return mix(roar, hiss, crackle, snaps), ["reverb", "25", "60", "25", "100", "0", "-10", "lowpass", "11000"]
 
 
@@ -229,12 +229,12 @@ def rain_with_thunder(take, seed=202):
     patter = silence(take)
     for t in events(rng, take, lambda t: 90 + 40 * swell(t)):
         add_burst(patter, rng, t, 0.003, rng.uniform(0.0003, 0.001), rng.lognormvariate(-2.5, 0.6), rng.random())
-    patter = at_level(dsp.filter_raw(patter, 2, ["highpass", "1800", "lowpass", "9000"]), -33)
+    patter = soft_limit(at_level(dsp.filter_raw(patter, 2, ["highpass", "1800", "lowpass", "9000"]), -33), -20)
     plinks = silence(take)
     for t in events(rng, take, lambda t: 2.5 + 2 * swell(t)):
         add_tone(plinks, t, rng.uniform(1400, 3800), rng.uniform(-0.8, -0.2), rng.uniform(0.004, 0.012),
                  rng.uniform(0.3, 1.0), rng.random())
-    plinks = at_level(plinks, -41)
+    plinks = soft_limit(at_level(plinks, -41), -24)
     # Two far thunders, kept away from the loop point.
     rumble = noise(seed + 3, n, 2, ["lowpass", "-1", "80", "lowpass", "-1", "160", "highpass", "22"])
     rumble = at_level(rumble, -20)
@@ -254,7 +254,7 @@ def rain_with_thunder(take, seed=202):
     roll_l = envelope(take, rolling)
     roll_r = envelope(take, lambda t: rolling(t - 0.06))
     thunder = mix(times(rumble, stereo(roll_l, roll_r)), times(crack, stereo(envelope(take, cracking))))
-    thunder = dsp.filter_raw(thunder, 2, ["reverb", "80", "70", "100", "100", "20", "0"])
+    thunder = soft_limit(dsp.filter_raw(thunder, 2, ["reverb", "80", "70", "100", "100", "20", "0"]), -8)
     return mix(bed, low, patter, plinks, thunder), ["reverb", "30", "50", "60", "100", "0", "-10"]
 
 

@@ -1,0 +1,236 @@
+"""Tests of the sound generator's own pieces: MIDI writing, harmony helpers,
+loop lengths, loop cutting and the gapless MP3 trim."""
+
+import array
+import math
+import pathlib
+import random
+import shutil
+import struct
+import sys
+import tempfile
+import unittest
+
+sys.dont_write_bytecode = True
+
+import dsp  # noqa: E402
+import music  # noqa: E402
+import nature  # noqa: E402
+import pieces  # noqa: E402
+import smf  # noqa: E402
+import theory  # noqa: E402
+
+
+def chunks(data):
+    """(kind, body) of every chunk of a MIDI file."""
+    out = []
+    i = 0
+    while i < len(data):
+        kind, size = data[i:i + 4], struct.unpack(">I", data[i + 4:i + 8])[0]
+        out.append((kind, data[i + 8:i + 8 + size]))
+        i += 8 + size
+    return out
+
+
+class MidiTest(unittest.TestCase):
+    def test_variable_length_quantities(self):
+        for value, encoded in [(0, b"\x00"), (0x7F, b"\x7f"), (0x80, b"\x81\x00"), (0x2000, b"\xc0\x00"),
+                               (0x1FFFFF, b"\xff\xff\x7f"), (0x0FFFFFFF, b"\xff\xff\xff\x7f")]:
+            with self.subTest(value=value):
+                self.assertEqual(smf.varlen(value), encoded)
+        for bad in (-1, 0x10000000):
+            with self.assertRaises(ValueError):
+                smf.varlen(bad)
+
+    def test_overlapping_notes_of_one_key(self):
+        notes = [(0, 960, 0, 60, 80), (480, 480, 0, 60, 70), (480, 480, 0, 64, 70), (480, 480, 1, 60, 70)]
+        fixed = smf.fix_overlaps(notes)
+        self.assertIn((0, 479, 0, 60, 80), fixed)  # ends before the same key strikes again
+        self.assertIn((480, 480, 0, 64, 70), fixed)  # other key untouched
+        self.assertIn((480, 480, 1, 60, 70), fixed)  # other channel untouched
+        merged = smf.fix_overlaps([(0, 100, 0, 60, 50), (0, 300, 0, 60, 90)])
+        self.assertEqual(merged, [(0, 300, 0, 60, 90)])
+
+    def test_file_layout_and_event_order(self):
+        track = smf.Track("t")
+        track.note(0, 480, 0, 60, 100)
+        track.note(480, 480, 0, 60, 90)  # same key right after: its note-off must come first
+        with tempfile.TemporaryDirectory() as d:
+            path = pathlib.Path(d) / "x.mid"
+            smf.write(path, [track])
+            data = path.read_bytes()
+        (kind, header), (tkind, body) = chunks(data)
+        self.assertEqual((kind, tkind), (b"MThd", b"MTrk"))
+        self.assertEqual(struct.unpack(">HHH", header), (1, 1, smf.TICKS_PER_BEAT))
+        on1, off1, on2 = body.index(b"\x90\x3c\x64"), body.index(b"\x80\x3c\x00"), body.index(b"\x90\x3c\x5a")
+        self.assertLess(on1, off1)
+        self.assertLess(off1, on2)
+        self.assertTrue(body.endswith(b"\x00\xff\x2f\x00"))
+
+    def test_same_piece_same_bytes(self):
+        with tempfile.TemporaryDirectory() as d:
+            a, b = pathlib.Path(d) / "a.mid", pathlib.Path(d) / "b.mid"
+            pieces.piano().write_midi(str(a))
+            pieces.piano().write_midi(str(b))
+            self.assertEqual(a.read_bytes(), b.read_bytes())
+
+
+class TheoryTest(unittest.TestCase):
+    def test_note_names(self):
+        for name, pitch in [("C4", 60), ("Eb4", 63), ("D#4", 63), ("Bb2", 46), ("F#5", 78), ("C-1", 0)]:
+            with self.subTest(name=name):
+                self.assertEqual(theory.note(name), pitch)
+
+    def test_chord_symbols(self):
+        cases = [("Cm", 0, {0, 3, 7}, 0), ("Ebmaj7/G", 3, {3, 7, 10, 2}, 7), ("C6/9", 0, {0, 4, 9, 2}, 0),
+                 ("Bb7sus4", 10, {10, 3, 5, 8}, 10), ("F#m7", 6, {6, 9, 1, 4}, 6)]
+        for symbol, root, tones, bass in cases:
+            with self.subTest(symbol=symbol):
+                c = theory.Chord(symbol)
+                self.assertEqual((c.root, set(c.tones), c.bass), (root, tones, bass))
+        with self.assertRaises(ValueError):
+            theory.Chord("Cblah")
+
+    def test_voicings_hold_the_chord_without_semitone_clusters(self):
+        previous = None
+        for symbol in ["Emaj9", "C#m7", "Amaj7", "Badd9", "Dbmaj7", "Gm9"]:
+            chord = theory.Chord(symbol)
+            v = theory.voicing(chord, 4, 52, 72, previous)
+            with self.subTest(symbol=symbol):
+                self.assertEqual(len(v), 4)
+                self.assertTrue(all(52 <= p <= 72 and p % 12 in chord.tones for p in v))
+                self.assertTrue(all(b - a != 1 for a, b in zip(v, v[1:])))
+                self.assertIn(chord.root, {p % 12 for p in v})
+            previous = v
+        with self.assertRaises(ValueError):
+            theory.voicing(theory.Chord("C"), 4, 60, 62)
+
+    def test_written_tunes_are_checked_bar_by_bar(self):
+        self.assertEqual(theory.melody("C4/1 r/1 E4/2 | G4/4", 0, 4), [(0, 1, 60), (2, 2, 64), (4, 4, 67)])
+        with self.assertRaises(ValueError):
+            theory.melody("C4/1 E4/2 | G4/4", 0, 4)
+
+
+class PieceTest(unittest.TestCase):
+    def test_every_loop_is_whole_units_and_60_to_120_seconds(self):
+        made = [f() for f in pieces.PIECES.values()] + [pieces.wind_chimes(nature.gust_curve)[0]]
+        for p in made:
+            with self.subTest(piece=p.name):
+                self.assertTrue(60 <= p.loop_seconds <= 120)
+                self.assertEqual((p.us_per_beat * p.loop_beats) % music.LOOP_UNIT_US, 0)
+                self.assertLess(abs(60 / p.seconds_per_beat - p.bpm) / p.bpm, 0.08)
+                frames = dsp.seconds_to_samples(p.loop_seconds)
+                self.assertEqual(frames % dsp.MP3_FRAME, 0)
+
+    def test_no_long_semitone_rubs_between_parts(self):
+        for name, make in pieces.PIECES.items():
+            p = make()
+            notes = [(b, b + l, pitch, part.name) for part in p.parts for b, l, pitch, _ in part.notes]
+            rubs = 0
+            for i, (s1, e1, p1, n1) in enumerate(notes):
+                for s2, e2, p2, n2 in notes[i + 1:]:
+                    if n1 != n2 and abs(p1 - p2) in (1, 13) and min(e1, e2) - max(s1, s2) > 0.5:
+                        rubs += 1
+            with self.subTest(piece=name):
+                self.assertEqual(rubs, 0)
+
+    def test_clashing_note_moves_to_a_chord_tone(self):
+        prog = music.progression("C", 4)
+        lead = music.Part("lead", 0, 0)
+        lead.add(0, 4, theory.note("C5"), 80)
+        accompaniment = music.Part("pad", 1, 0)
+        accompaniment.add(0, 4, theory.note("B4"), 60)  # not even in the chord, and a semitone off
+        accompaniment.add(0, 4, theory.note("E4"), 60)
+        music.resolve_clashes(prog, [lead, accompaniment])
+        moved, kept = sorted(accompaniment.notes, key=lambda n: n[2] != theory.note("E4"))[::-1]
+        self.assertEqual(kept[2], theory.note("E4"))
+        self.assertIn(moved[2] % 12, prog[0][2].tones)
+        self.assertNotIn(abs(moved[2] - theory.note("C5")), (1, 13))
+        self.assertLessEqual(abs(moved[2] - theory.note("B4")), 7)
+
+
+class LoopTest(unittest.TestCase):
+    def setUp(self):
+        self.work = pathlib.Path(tempfile.mkdtemp())
+
+    def tearDown(self):
+        shutil.rmtree(self.work)
+
+
+    def test_cut_loop_flows_from_last_sample_into_first(self):
+        rng = random.Random(1)
+        frames = 3000
+        take = array.array("f")
+        for i in range(frames):
+            v = math.sin(i * 0.01) * 0.5 + rng.uniform(-0.01, 0.01)
+            take.extend((v, -v))
+        raw, wav, out = self.work / "take.f32", self.work / "take.wav", self.work / "loop.wav"
+        dsp.write_raw(raw, take)
+        dsp.sox(*dsp.RAW_IN, "-c", 2, raw, *dsp.FLOAT, wav)
+        start, length, fade = 500, 2000, 300
+        for power in (False, True):
+            with self.subTest(power=power):
+                dsp.loop_cut(wav, out, start, length, fade, power, self.work)
+                loop = read_wav(out)
+                self.assertEqual(len(loop), 2 * length)
+                # Head: the continuation after the loop, handing over to the loop's own start.
+                self.assertAlmostEqual(loop[0], take[2 * (start + length)], places=5)
+                self.assertAlmostEqual(loop[2 * fade - 2], take[2 * (start + fade - 1)], delta=0.01)
+                # Body: the take itself, untouched.
+                body = take[2 * (start + fade): 2 * (start + length)]
+                self.assertLess(max(abs(a - b) for a, b in zip(loop[2 * fade:], body)), 1e-6)
+
+    def test_periodic_curves_repeat(self):
+        f = nature.periodic(random.Random(3), 12.0, 0.7)
+        for t in (0.0, 0.31, 5.5, 11.99):
+            self.assertAlmostEqual(f(t), f(t + 12.0), places=9)
+            self.assertTrue(0.0 <= f(t) <= 1.0)
+
+    def test_frame_alignment(self):
+        for seconds in (60.0, 84.0, 96.0, 119.9):
+            aligned = dsp.frame_aligned(seconds)
+            self.assertLess(abs(aligned - seconds), 0.014)
+            self.assertEqual(dsp.seconds_to_samples(aligned) % dsp.MP3_FRAME, 0)
+
+
+def read_wav(path):
+    out = dsp.sox(path, "-t", "raw", *dsp.FLOAT, "-")
+    a = array.array("f")
+    a.frombytes(out.stdout)
+    return a
+
+
+@unittest.skipUnless(shutil.which("lame"), "needs LAME")
+class GaplessTrimTest(unittest.TestCase):
+    def test_crc_of_lame_tags(self):
+        self.assertEqual(dsp._crc16(b"123456789"), 0xBB3D)
+
+    def test_widened_trim_drops_the_context_exactly(self):
+        import check
+
+        work = pathlib.Path(tempfile.mkdtemp())
+        try:
+            frames = 44100
+            tone = array.array("f")
+            for i in range(frames):
+                v = 0.3 * math.sin(2 * math.pi * 440 * i / dsp.RATE) * (i / frames)  # rising, so offsets show
+                tone.extend((v, v))
+            raw, wav, mp3 = work / "t.f32", work / "t.wav", work / "t.mp3"
+            dsp.write_raw(raw, tone)
+            dsp.sox(*dsp.RAW_IN, "-c", 2, raw, *dsp.FLOAT, wav)
+            dsp.encode_mp3(wav, mp3, 96, False, "t", work)
+            decoder = check.Decoder()
+            _, _, plain = decoder.decode(mp3)
+            self.assertEqual(len(plain), len(tone))
+            dsp.widen_gapless_trim(mp3, 1000)
+            _, _, trimmed = decoder.decode(mp3)
+            self.assertEqual(len(trimmed), len(tone) - 4000)
+            self.assertEqual(trimmed.tolist(), plain[2000:-2000].tolist())
+            with self.assertRaises(RuntimeError):
+                dsp.widen_gapless_trim(mp3, 4000)  # beyond what the tag can hold
+        finally:
+            shutil.rmtree(work)
+
+
+if __name__ == "__main__":
+    unittest.main()
