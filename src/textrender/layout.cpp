@@ -21,6 +21,7 @@
 #include "textrender/fontmetrics.h"
 #include "textrender/html.h"
 #include "textrender/render_cache.h"
+#include "textrender/scroll_fit.h"
 #include "textrender/text_state.h"
 
 namespace textrender {
@@ -1203,7 +1204,7 @@ void reloadMetricsForTests() {
 
 std::shared_ptr<ResultGroup> autoWrappedText(const Params& p) {
   auto result = std::make_shared<ResultGroup>();
-  result->fitBlockToHeight = fitBlockToHeightOperation();
+  result->fitBlockToHeight = fitBlockToHeight;
   // The database is there from the engine's first use, whatever the call asks.
   RenderCache::instance().open();
   g_cacheToDB = p.cacheToDB.value_or(true);

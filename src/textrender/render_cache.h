@@ -54,7 +54,5 @@ class RenderCache {
 // Deletes the file store under the folder (when given) and the database file.
 void clearAllCaches(const std::optional<std::string>& folder = std::nullopt);
 
-// The scrolling fit for tall blocks, as the result group carries it.
-FitBlockToHeight fitBlockToHeightOperation();
 
 }  // namespace textrender

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,8 +35,27 @@ class Piece : public platform::Group {
 };
 
 class ResultGroup;
-using FitBlockToHeight = std::function<std::shared_ptr<platform::Group>(
-    const std::shared_ptr<ResultGroup>& block, double height, platform::DisplayObject* parent)>;
+
+// How a tall block is fitted into a scrolling view; every option may be left out.
+struct FitOptions {
+  std::optional<std::string> maxVisibleHeight;  // a number or a percentage of the screen height
+  bool scrollingFieldIndicatorActive = false;
+  std::optional<std::string> scrollingFieldIndicatorLocation;  // "over", "bottom" or other
+  std::optional<std::string> scrollingFieldIndicatorIconOver;
+  std::optional<std::string> scrollingFieldIndicatorIconUp;
+  std::optional<std::string> scrollingFieldIndicatorIconDown;
+  std::optional<double> pageItemsFadeInOpeningTime;
+  std::optional<double> pageItemsPrefadeOnOpeningTime;
+  // Takes over a touch that moves sideways (a page swiper).
+  std::weak_ptr<platform::DisplayObject> parentTouchObject;
+  std::optional<bool> hideBackground;
+  std::optional<platform::Color> backgroundColor;  // white when absent
+};
+
+// The block itself when it fits the visible height, else a scrolling view
+// holding it.
+using FitBlockToHeight = std::function<std::shared_ptr<platform::DisplayObject>(
+    const std::shared_ptr<ResultGroup>& block, const FitOptions& options)>;
 
 // What autoWrappedText returns: one group per source line, placed by the
 // top-left corner of its content.
