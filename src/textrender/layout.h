@@ -42,4 +42,8 @@ struct Params {
 // result group.
 std::shared_ptr<ResultGroup> autoWrappedText(const Params& params);
 
+// The engine reads its font metrics once per process. Tests that point the
+// resource directory at other metrics read them again with this.
+void reloadMetricsForTests();
+
 }  // namespace textrender

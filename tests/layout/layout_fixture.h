@@ -1,0 +1,153 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/layout_command.h"
+#include "funx/geometry.h"
+#include "harness.h"
+#include "platform/text/fonts.h"
+#include "textrender/layout.h"
+#include "textrender/text_styles.h"
+
+namespace layouttest {
+
+inline constexpr const char* kFont = "fonts/OpenSans-Regular";
+inline constexpr const char* kBold = "fonts/OpenSans-Bold";
+// The fixture metrics at size 20: ascent 0.8, cap height 0.7.
+inline constexpr double kSize = 20;
+inline constexpr double kAscent = 16;
+inline constexpr double kWidth = 300;
+// The colour the fixture's "body" style gives every source line.
+inline constexpr std::array<double, 4> kBodyColor{10, 20, 30, 255};
+
+// One laid piece as `orantia layout` describes it, with `y` moved back into
+// the engine's own frame (downwards from the top of the result before it is
+// re-anchored), which is where lineY lives.
+struct Laid {
+  std::string text;
+  double x = 0, y = 0, width = 0;
+  std::string font;
+  double size = 0;
+  std::array<double, 4> color{};
+  int line = 0;
+  std::string kind;  // "", "rule" or "picture"
+  nlohmann::json raw;
+};
+
+inline void PrintTo(const Laid& l, std::ostream* os) {
+  *os << l.raw.dump();
+}
+
+struct Layout {
+  std::shared_ptr<textrender::ResultGroup> group;
+  nlohmann::json json;
+  std::vector<Laid> pieces;
+
+  std::vector<std::string> texts() const {
+    std::vector<std::string> out;
+    for (auto& p : pieces) out.push_back(p.text);
+    return out;
+  }
+  // The first piece with this text; fails the test when there is none.
+  const Laid& piece(const std::string& text) const {
+    for (auto& p : pieces)
+      if (p.text == text) return p;
+    ADD_FAILURE() << "no piece \"" << text << "\" in " << json.dump();
+    static const Laid none;
+    return none;
+  }
+};
+
+// A headless app whose resource directory holds the fixture metrics and
+// style sheet, the real fonts and the fixture pictures, with the engine's
+// metrics read from there.
+class LayoutTest : public ::testing::Test {
+ protected:
+  explicit LayoutTest(double screenWidth = 720) : app_(screenOptions(screenWidth)) {
+    namespace fs = std::filesystem;
+    const fs::path res = resources_.path();
+    fs::create_directories(res / "scripts/textrender");
+    for (const char* f : {"fontmetrics.txt", "fontvariations.txt"})
+      fs::copy_file(harness::fixture(std::string("layout/") + f), res / "scripts/textrender" / f);
+    fs::copy_file(harness::fixture("layout/textstyles.txt"), res / "textstyles.txt");
+    fs::create_directory_symlink(fs::path(harness::resourceDir()) / "fonts", res / "fonts");
+    fs::create_directory_symlink(fs::absolute(harness::fixture("layout/pics")), res / "pics");
+    app_->storage().set(platform::Dir::Resource, resources_.str());
+    platform::text::fonts().setResourceDir(resources_.str());
+    funx::resetRunState();
+    textrender::reloadMetricsForTests();
+    styles_ = std::make_shared<funx::StyleTable>(
+        funx::loadTextStyles("textstyles.txt", platform::Dir::Resource));
+  }
+  ~LayoutTest() override { platform::text::fonts().setResourceDir(harness::resourceDir()); }
+
+  void SetUp() override {
+    bool known = false;
+    platform::text::fonts().fileFor(kFont, &known);
+    ASSERT_TRUE(known) << kFont << " is not among the fonts of " << harness::resourceDir();
+    ASSERT_TRUE(styles_->count("body")) << "the fixture style sheet did not load";
+  }
+
+  static harness::Options screenOptions(double width) {
+    harness::Options o;
+    o.contentWidth = width;
+    o.pixelWidth = static_cast<int>(width);
+    return o;
+  }
+
+  // The call the tests start from: the fixture font at size 20 (so lines
+  // 20 apart), 300 wide, the fixture styles, and no render cache, so that
+  // every call lays its text afresh.
+  textrender::Params params(const std::string& text, bool html = true) const {
+    textrender::Params p;
+    p.text = text;
+    p.font = kFont;
+    p.size = kSize;
+    p.width = kWidth;
+    p.textstyles = styles_;
+    p.isHTML = html;
+    p.cacheToDB = false;
+    return p;
+  }
+
+  static Layout lay(const textrender::Params& p) {
+    Layout out;
+    out.group = textrender::autoWrappedText(p);
+    out.json = app::describeLayout(*out.group);
+    double top = out.group->yAdjustment.value_or(0);
+    for (auto& j : out.json["pieces"]) {
+      Laid l;
+      l.raw = j;
+      l.text = j["text"].get<std::string>();
+      l.x = j["x"].get<double>();
+      l.y = j["y"].get<double>() + top;
+      l.width = j["width"].get<double>();
+      l.font = j["font"].get<std::string>();
+      l.size = j["size"].get<double>();
+      for (size_t i = 0; i < 4; ++i) l.color[i] = j["color"][i].get<double>();
+      l.line = j["line"].get<int>();
+      l.kind = j.value("kind", "");
+      out.pieces.push_back(std::move(l));
+    }
+    return out;
+  }
+  Layout lay(const std::string& text, bool html = true) const { return lay(params(text, html)); }
+
+  static double measure(const std::string& text, double size = kSize,
+                        const std::string& font = kFont) {
+    return platform::text::fonts().measure(font, size, text);
+  }
+
+  harness::App app_;
+  harness::TempDir resources_;
+  std::shared_ptr<funx::StyleTable> styles_;
+};
+
+}  // namespace layouttest
