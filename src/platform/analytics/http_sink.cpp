@@ -1,8 +1,10 @@
 #include "platform/analytics/http_sink.h"
 
 #include <curl/curl.h>
+#include <pthread.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <random>
@@ -120,6 +122,12 @@ void HttpSink::printNotices() {
 
 void HttpSink::run() {
   using Clock = std::chrono::steady_clock;
+  // With CURLOPT_NOSIGNAL curl leaves SIGPIPE alone; a write to a closed TLS
+  // connection must not end the app, so this thread never takes it.
+  sigset_t pipe;
+  sigemptyset(&pipe);
+  sigaddset(&pipe, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
   CURL* easy = curl_easy_init();
   auto backoff = options_.retryFirst;
   Clock::time_point retryAt = Clock::now();
