@@ -42,6 +42,19 @@ TEST(SoundDuration, CutOffWavCountsTheSamplesItHolds) {
   auto d = wavDurationMs(bytes);
   ASSERT_TRUE(d);
   EXPECT_NEAR(*d, 500, 1e-6);
+
+  // The same from files larger than the part of them that is read first.
+  harness::TempDir dir;
+  auto big = audiotest::wavBytes({44100, 2, 16, 88200});
+  audiotest::writeBytes(dir.path() / "whole.wav", big);
+  big.resize(big.size() - 44100 * 4 / 2);
+  audiotest::writeBytes(dir.path() / "cut.wav", big);
+  d = soundDurationMs((dir.path() / "whole.wav").string());
+  ASSERT_TRUE(d);
+  EXPECT_NEAR(*d, 2000, 1e-6);
+  d = soundDurationMs((dir.path() / "cut.wav").string());
+  ASSERT_TRUE(d);
+  EXPECT_NEAR(*d, 1500, 1e-6);
 }
 
 TEST(SoundDuration, Mp3FromFrameHeaders) {

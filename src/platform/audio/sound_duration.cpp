@@ -30,9 +30,8 @@ bool tagAt(Bytes b, size_t at, const char* tag) {
 
 constexpr std::uint32_t kFormatPcm = 1, kFormatFloat = 3, kFormatExtensible = 0xFFFE;
 
-}  // namespace
-
-std::optional<double> wavDurationMs(Bytes b) {
+// `total` is the file's size, of which `b` may hold only the beginning.
+std::optional<double> wavDuration(Bytes b, std::uint64_t total) {
   if (b.size() < 12 || !tagAt(b, 0, "RIFF") || !tagAt(b, 8, "WAVE")) return std::nullopt;
   bool haveFormat = false;
   std::uint32_t format = 0, sampleRate = 0, byteRate = 0, blockAlign = 0;
@@ -42,23 +41,23 @@ std::optional<double> wavDurationMs(Bytes b) {
   while (at + 8 <= b.size()) {
     std::uint64_t size = le32(b, at + 4);
     size_t body = at + 8;
-    std::uint64_t available = b.size() - body;
-    if (tagAt(b, at, "fmt ") && size >= 16 && available >= 16) {
+    std::uint64_t available = total - body, held = b.size() - body;
+    if (tagAt(b, at, "fmt ") && size >= 16 && held >= 16) {
       haveFormat = true;
       format = le16(b, body);
       sampleRate = le32(b, body + 4);
       byteRate = le32(b, body + 8);
       blockAlign = le16(b, body + 12);
       // The extensible form names its real format in the sub-format's first two bytes.
-      if (format == kFormatExtensible && size >= 26 && available >= 26) format = le16(b, body + 24);
-    } else if (tagAt(b, at, "fact") && size >= 4 && available >= 4) {
+      if (format == kFormatExtensible && size >= 26 && held >= 26) format = le16(b, body + 24);
+    } else if (tagAt(b, at, "fact") && size >= 4 && held >= 4) {
       factFrames = le32(b, body);
     } else if (tagAt(b, at, "data")) {
       // Streamed or cut-off files claim more than they hold; count what is there.
       dataSize = std::min(size, available);
       if (haveFormat) break;
     }
-    if (size > available) break;
+    if (size > held) break;
     at = body + size + (size & 1);
   }
   if (!haveFormat || !dataSize || sampleRate == 0) return std::nullopt;
@@ -67,6 +66,12 @@ std::optional<double> wavDurationMs(Bytes b) {
   if (factFrames) return double(*factFrames) * 1000.0 / sampleRate;
   if (byteRate > 0) return double(*dataSize) * 1000.0 / byteRate;
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<double> wavDurationMs(Bytes b) {
+  return wavDuration(b, b.size());
 }
 
 // ---- MP3 ----
@@ -213,13 +218,25 @@ std::optional<double> mp3DurationMs(Bytes b) {
 }
 
 std::optional<double> soundDurationMs(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  Bytes b(bytes);
-  if (tagAt(b, 0, "RIFF")) return wavDurationMs(b);
-  return mp3DurationMs(b);
+  std::uint64_t total = static_cast<std::uint64_t>(in.tellg());
+  in.seekg(0);
+  // A WAV says all in its first chunks; its samples need not be read.
+  constexpr std::uint64_t kWavHead = 64 * 1024;
+  std::vector<std::uint8_t> bytes(std::min(total, kWavHead));
+  in.read(reinterpret_cast<char*>(bytes.data()), bytes.size());
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  if (tagAt(bytes, 0, "RIFF")) {
+    if (auto d = wavDuration(bytes, total)) return d;
+  }
+  if (total > bytes.size()) {
+    bytes.resize(total);
+    in.read(reinterpret_cast<char*>(bytes.data()) + kWavHead, total - kWavHead);
+    bytes.resize(kWavHead + static_cast<size_t>(in.gcount()));
+  }
+  if (tagAt(bytes, 0, "RIFF")) return wavDuration(bytes, bytes.size());
+  return mp3DurationMs(bytes);
 }
 
 }  // namespace platform::audio
