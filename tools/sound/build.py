@@ -89,12 +89,26 @@ def level(source, out, work):
         dsp.sox(source, *dsp.FLOAT, out, "gain", "%.3f" % gain)
         return
     # Loud peaks: limit them, then correct the loudness the limiter took away.
+    # The limiter hears the loop's last second before it and its first second
+    # after it, so that it acts across the loop point as it would in a repeat.
+    run_in = work / "run-in.wav"
+    run_out = work / "run-out.wav"
+    wrapped = work / "wrapped-for-limiter.wav"
     limited = work / "limited.wav"
+    frames = int(dsp.stats_frames(source))
+    dsp.sox(source, *dsp.FLOAT, run_in, "trim", "-%ds" % dsp.RATE)
+    dsp.sox(source, *dsp.FLOAT, run_out, "trim", "0", "%ds" % dsp.RATE)
+    dsp.sox(run_in, source, run_out, *dsp.FLOAT, wrapped)
     for _ in range(4):
-        dsp.sox(source, *dsp.FLOAT, limited, "gain", "%.3f" % gain,
-                "compand", "0.002,0.08", "6:-40,-40,%.1f,%.1f,0,%.1f" % (PEAK_CEILING_DB - 5, PEAK_CEILING_DB - 4.5,
-                                                                          PEAK_CEILING_DB - 1.5),
-                "0", "-90", "0.002")
+        # SoX's compander works below full scale: lower the sound by `room` so the
+        # loudest peak fits, shape it (unchanged up to 5 dB under the ceiling, then
+        # bending over to stay under it), and raise it again.
+        c = PEAK_CEILING_DB
+        room = max(c + 6, peak + gain + 1)
+        points = [(-90, -90), (c - 5, c - 5), (c, c - 1.5), (room, c)]
+        curve = "6:" + ",".join("%.2f,%.2f" % (x - room, y - room) for x, y in points)
+        dsp.sox(wrapped, *dsp.FLOAT, limited, "gain", "%.3f" % (gain - room), "compand", "0.002,0.08", curve, "0",
+                "-90", "0.002", "gain", "%.3f" % room, "trim", "%ds" % dsp.RATE, "%ds" % frames)
         lufs, _ = dsp.loudness(limited)
         if abs(lufs - TARGET_LUFS) < 0.1:
             break
@@ -120,7 +134,8 @@ def make_clicks(out_dir, work_root):
         raw = work / (name + ".f32")
         wav = work / (name + ".wav")
         dsp.write_raw(raw, samples())
-        dsp.sox(*dsp.RAW_IN, "-c", 1, raw, *dsp.FLOAT, wav)
+        # A soft top: nothing sharp above 7 kHz.
+        dsp.sox(*dsp.RAW_IN, "-c", 1, raw, *dsp.FLOAT, wav, "lowpass", "7000")
         dsp.encode_mp3(wav, out_dir / "assets" / (name + ".mp3"), 96, True, name, work)
     return "clicks"
 

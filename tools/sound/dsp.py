@@ -125,6 +125,11 @@ def stats(path, effects=()):
     return table
 
 
+def stats_frames(path):
+    """Number of sample frames of an audio file."""
+    return int(run(["soxi", "-s", str(path)]).stdout.decode().strip())
+
+
 def loudness(path, trim=()):
     """Loudness in LUFS without gating (fine for sound that never falls silent),
     and the sample peak in dBFS."""

@@ -13,6 +13,7 @@ import unittest
 
 sys.dont_write_bytecode = True
 
+import build  # noqa: E402
 import dsp  # noqa: E402
 import music  # noqa: E402
 import nature  # noqa: E402
@@ -179,6 +180,29 @@ class LoopTest(unittest.TestCase):
                 # Body: the take itself, untouched.
                 body = take[2 * (start + fade): 2 * (start + length)]
                 self.assertLess(max(abs(a - b) for a, b in zip(loop[2 * fade:], body)), 1e-6)
+
+    def test_levelling_reaches_the_target_and_keeps_the_loop_whole(self):
+        frames = 2 * dsp.RATE
+        loop = array.array("f")
+        bump = frames - 3000  # ends just before the loop point, which the limiter still recovers from
+        for i in range(frames):
+            v = 0.05 * math.sin(2 * math.pi * 220 * i / dsp.RATE)  # 440 whole cycles: periodic
+            if bump <= i < bump + 400:
+                v += 0.3 * math.sin(math.pi * (i - bump) / 400)  # a loud bump that needs limiting
+            loop.extend((v, v))
+        raw, wav, out = self.work / "l.f32", self.work / "l.wav", self.work / "out.wav"
+        dsp.write_raw(raw, loop)
+        dsp.sox(*dsp.RAW_IN, "-c", 2, raw, *dsp.FLOAT, wav)
+        build.level(wav, out, self.work)
+        lufs, peak = dsp.loudness(out)
+        self.assertAlmostEqual(lufs, build.TARGET_LUFS, delta=0.2)
+        self.assertLess(peak, build.PEAK_CEILING_DB + 0.5)
+        leveled = read_wav(out)
+        self.assertEqual(len(leveled), len(loop))
+        # The same gain on both sides of the loop point (both frames are crests of the tone).
+        ratio_end = leveled[2 * (frames - 150)] / loop[2 * (frames - 150)]
+        ratio_start = leveled[2 * 50] / loop[2 * 50]
+        self.assertAlmostEqual(ratio_start / ratio_end, 1.0, delta=0.01)
 
     def test_periodic_curves_repeat(self):
         f = nature.periodic(random.Random(3), 12.0, 0.7)
