@@ -164,7 +164,7 @@ class Engine {
   Engine(const Params& p, std::shared_ptr<ResultGroup> result)
       : p_(p), result_(std::move(result)), rt_(platform::Runtime::current()) {}
 
-  void run(const std::string& text, double callWidth, std::optional<CacheEntry> hit,
+  void run(const std::string& text, double callWidth, std::shared_ptr<const CacheEntry> hit,
            const std::string& key, bool caching);
 
  private:
@@ -236,6 +236,8 @@ class Engine {
 
   // Render cache.
   Json currentRun_;
+  bool recording_ = false;
+  std::shared_ptr<const CacheEntry> replay_;  // the stored layout being replayed
 };
 
 SavedStyle Engine::save() const {
@@ -301,9 +303,11 @@ std::optional<double> Engine::length(const std::string& raw, std::optional<doubl
 
 // ---------------------------------------------------------------- the call
 
-void Engine::run(const std::string& prepared, double callWidth, std::optional<CacheEntry> hit,
-                 const std::string& key, bool caching) {
+void Engine::run(const std::string& prepared, double callWidth,
+                 std::shared_ptr<const CacheEntry> hit, const std::string& key, bool caching) {
   callWidth_ = callWidth;
+  // Pieces are written down only when the layout will be stored.
+  recording_ = caching && !hit;
   minCharCount_ = p_.minCharCount.value_or(5);
 
   // Step 8: the text state with its defaults.
@@ -335,7 +339,7 @@ void Engine::run(const std::string& prepared, double callWidth, std::optional<Ca
 
   if (hit) {
     st_.renderFromCache = true;
-    st_.wrapCache = hit->wrapCache;
+    replay_ = hit;
     st_.baselineCache.merge(hit->baselineCache);
   }
 
@@ -841,7 +845,7 @@ void Engine::layRun(const std::string* text, const std::string& tag, html::Eleme
     st_.currentWidth = st_.width - st_.leftIndent - st_.rightIndent - st_.currentFirstLineIndent;
   };
   computeWidth();
-  currentRun_ = Json{{"text", Json::array()}, {"item", Json::array()}};
+  if (recording_) currentRun_ = Json{{"text", Json::array()}, {"item", Json::array()}};
 
   if (st_.renderFromCache) {
     replayRun(el, tag);
@@ -914,13 +918,15 @@ void Engine::layRun(const std::string* text, const std::string& tag, html::Eleme
   st_.pendingLine += st_.shortword;
   st_.shortword.clear();
   if (!st_.pendingLine.empty()) layRest(el, tag);
-  st_.wrapCache.push_back(currentRun_);
+  if (recording_) st_.wrapCache.push_back(std::move(currentRun_));
   ++st_.textRunCounter;
 }
 
 void Engine::replayRun(html::Element* el, const std::string& tag) {
   size_t run = static_cast<size_t>(st_.textRunCounter);
-  Json block = run < st_.wrapCache.size() ? st_.wrapCache[run] : Json::object();
+  static const Json kEmpty = Json::object();
+  const Json& stored = replay_ ? replay_->wrapCache : st_.wrapCache;
+  const Json& block = run < stored.size() ? stored[run] : kEmpty;
   if (g_testing) std::cout << "********** Rendering from cache." << std::endl;
   const Json* texts = block.is_object() && block.contains("text") ? &block["text"] : nullptr;
   const Json* items = block.is_object() && block.contains("item") ? &block["item"] : nullptr;
@@ -1124,6 +1130,7 @@ std::pair<double, double> Engine::place(const std::shared_ptr<Piece>& piece, dou
 
 void Engine::recordPiece(const std::shared_ptr<Piece>& piece, std::pair<double, double> pos,
                          double xOffset) {
+  if (!recording_) return;
   Json& texts = currentRun_["text"];
   Json& items = currentRun_["item"];
   Json c = Json::array();
@@ -1221,7 +1228,7 @@ std::shared_ptr<ResultGroup> autoWrappedText(const Params& p) {
 
   bool caching = g_cacheToDB || (p.cacheDir && !p.cacheDir->empty());
   std::string key;
-  std::optional<CacheEntry> hit;
+  std::shared_ptr<const CacheEntry> hit;
   if (caching) {
     key = platform::md4Hex(format14g(callWidth) + *p.text);
     hit = RenderCache::instance().lookup(key, p.cacheDir, g_cacheToDB);

@@ -49,6 +49,21 @@ void RenderCache::close() {
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
   openedPath_.clear();
+  memory_.clear();
+}
+
+std::string RenderCache::memoryKey(const std::string& key, const std::optional<std::string>& folder,
+                                   bool database) const {
+  auto dir = cachesDir();
+  std::string where =
+      dir.value_or("") + '\n' + (database ? std::string("db") : folder.value_or(""));
+  return where + '\n' + key;
+}
+
+void RenderCache::remember(const std::string& k, std::shared_ptr<const CacheEntry> e) {
+  constexpr size_t kMemoryEntries = 256;
+  if (memory_.size() >= kMemoryEntries) memory_.clear();
+  memory_[k] = std::move(e);
 }
 
 bool RenderCache::usable() {
@@ -109,17 +124,20 @@ void RenderCache::open() {
   usable();
 }
 
-std::optional<CacheEntry> RenderCache::lookup(const std::string& key,
-                                              const std::optional<std::string>& folder,
-                                              bool database) {
+std::shared_ptr<const CacheEntry> RenderCache::lookup(const std::string& key,
+                                                      const std::optional<std::string>& folder,
+                                                      bool database) {
+  if (!database && (!folder || folder->empty())) return nullptr;
+  if (database && !usable()) return nullptr;
+  std::string mk = memoryKey(key, folder, database);
+  if (auto it = memory_.find(mk); it != memory_.end()) return it->second;
+  std::shared_ptr<const CacheEntry> found;
   if (database) {
-    if (!usable()) return std::nullopt;
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db_, "SELECT cache, baseline FROM caches WHERE id = ?;", -1, &st,
                            nullptr) != SQLITE_OK)
-      return std::nullopt;
+      return nullptr;
     sqlite3_bind_text(st, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    std::optional<CacheEntry> entry;
     if (sqlite3_step(st) == SQLITE_ROW) {
       auto text = [&](int col) {
         const unsigned char* t = sqlite3_column_text(st, col);
@@ -130,18 +148,19 @@ std::optional<CacheEntry> RenderCache::lookup(const std::string& key,
       Json wrap = Json::parse(text(0), nullptr, false);
       Json baseline = Json::parse(text(1), nullptr, false);
       if (!wrap.is_discarded() && !baseline.is_discarded() && wellFormed(wrap, baseline))
-        entry = CacheEntry{std::move(wrap), std::move(baseline)};
+        found = std::make_shared<CacheEntry>(CacheEntry{std::move(wrap), std::move(baseline)});
     }
     sqlite3_finalize(st);
-    return entry;
+  } else {
+    funx::LoadedTable t = funx::loadTable(fileName(*folder, key), platform::Dir::Caches);
+    if (t && t.table.is_object() && t.table.contains("wrapCache") &&
+        t.table.contains("baselineCache") &&
+        wellFormed(t.table["wrapCache"], t.table["baselineCache"]))
+      found = std::make_shared<CacheEntry>(
+          CacheEntry{std::move(t.table["wrapCache"]), std::move(t.table["baselineCache"])});
   }
-  if (!folder || folder->empty()) return std::nullopt;
-  funx::LoadedTable t = funx::loadTable(fileName(*folder, key), platform::Dir::Caches);
-  if (!t || !t.table.is_object() || !t.table.contains("wrapCache") ||
-      !t.table.contains("baselineCache"))
-    return std::nullopt;
-  if (!wellFormed(t.table["wrapCache"], t.table["baselineCache"])) return std::nullopt;
-  return CacheEntry{t.table["wrapCache"], t.table["baselineCache"]};
+  if (found) remember(mk, found);
+  return found;
 }
 
 void RenderCache::store(const std::string& key, const Json& wrapCache, const Json& baselineCache,
@@ -161,7 +180,7 @@ void RenderCache::store(const std::string& key, const Json& wrapCache, const Jso
     sqlite3_bind_text(st, 3, baseline.c_str(), static_cast<int>(baseline.size()), SQLITE_TRANSIENT);
     sqlite3_step(st);
     sqlite3_finalize(st);
-    return;
+    return;  // read back (and remembered) at the next look-up
   }
   if (!folder || folder->empty()) return;
   funx::mkdirTree(*folder + "/textwrap", platform::Dir::Caches);
@@ -170,6 +189,7 @@ void RenderCache::store(const std::string& key, const Json& wrapCache, const Jso
 }
 
 void RenderCache::clearAll(const std::optional<std::string>& folder) {
+  memory_.clear();
   if (folder && !folder->empty()) funx::rmDir(*folder + "/textwrap", platform::Dir::Caches);
   auto dir = cachesDir();
   if (!dir) return;

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "textrender/result_group.h"
 
@@ -37,8 +39,8 @@ class RenderCache {
   void close();
   bool isOpen() const { return db_ != nullptr; }
   // A stored layout for the key, or nothing (a miss).
-  std::optional<CacheEntry> lookup(const std::string& key, const std::optional<std::string>& folder,
-                                   bool database);
+  std::shared_ptr<const CacheEntry> lookup(const std::string& key,
+                                           const std::optional<std::string>& folder, bool database);
   void store(const std::string& key, const Json& wrapCache, const Json& baselineCache,
              const std::optional<std::string>& folder, bool database);
   // Removes the folder's file store and the database file.
@@ -46,6 +48,12 @@ class RenderCache {
 
  private:
   bool usable();
+  // Entries already decoded in this run, so that a replay skips the read and
+  // the decoding; dropped with the stores they came from.
+  std::string memoryKey(const std::string& key, const std::optional<std::string>& folder,
+                        bool database) const;
+  void remember(const std::string& k, std::shared_ptr<const CacheEntry> e);
+  std::unordered_map<std::string, std::shared_ptr<const CacheEntry>> memory_;
   sqlite3* db_ = nullptr;
   std::string openedPath_;
   platform::Runtime* exitHookedRuntime_ = nullptr;
@@ -53,6 +61,5 @@ class RenderCache {
 
 // Deletes the file store under the folder (when given) and the database file.
 void clearAllCaches(const std::optional<std::string>& folder = std::nullopt);
-
 
 }  // namespace textrender
