@@ -122,17 +122,24 @@ class LayoutTest : public ::testing::Test {
     out.group = textrender::autoWrappedText(p);
     out.json = app::describeLayout(*out.group);
     double top = out.group->yAdjustment.value_or(0);
-    for (auto& j : out.json["pieces"]) {
+    // Positions from the description; the style of each piece from the
+    // piece itself, since a link's attributes may carry a "color" of their
+    // own into its description.
+    const auto& described = out.json["pieces"];
+    EXPECT_EQ(described.size(), out.group->pieces.size());
+    for (size_t i = 0; i < described.size() && i < out.group->pieces.size(); ++i) {
+      const auto& j = described[i];
+      auto piece = out.group->pieces[i].lock();
       Laid l;
       l.raw = j;
       l.text = j["text"].get<std::string>();
       l.x = j["x"].get<double>();
       l.y = j["y"].get<double>() + top;
       l.width = j["width"].get<double>();
-      l.font = j["font"].get<std::string>();
-      l.size = j["size"].get<double>();
-      for (size_t i = 0; i < 4; ++i) l.color[i] = j["color"][i].get<double>();
-      l.line = j["line"].get<int>();
+      l.font = piece->font;
+      l.size = piece->fontSize;
+      l.color = piece->color;
+      l.line = piece->line;
       l.kind = j.value("kind", "");
       out.pieces.push_back(std::move(l));
     }
