@@ -3,7 +3,8 @@
 
     check.py RESOURCES_DIR [--spectrograms DIR]
 
-Decodes each MP3 with libmpg123 (gapless, as SDL_mixer does) and prints its
+Decodes each MP3 with libmpg123 (gapless, as SDL_mixer does; when SDL_mixer
+itself is there, it must decode the same number of samples) and prints its
 length, loudness, peak, the level of its first and last second, and how much
 the loop point stands out from the rest of the track (a click would show as a
 large positive number). Fails when a file is missing or outside the limits.
@@ -101,6 +102,47 @@ def join_db(a, channels):
     return worst
 
 
+class MixerLength:
+    """Frames that SDL_mixer, the app's own audio library, decodes from a file
+    (None when the library is not there): a decoder that ignored the gapless
+    trim would give more than the loop and play a gap at every repeat."""
+
+    def __init__(self):
+        import os
+
+        os.environ.setdefault("SDL_AUDIODRIVER", "dummy")
+        self.mix = None
+        try:
+            self.sdl = ctypes.CDLL("libSDL2-2.0.so.0")
+            mix = ctypes.CDLL("libSDL2_mixer-2.0.so.0")
+        except OSError:
+            return
+        self.sdl.SDL_Init(0x10)  # audio
+        if mix.Mix_OpenAudio(dsp.RATE, 0x8010, 2, 1024) != 0:  # signed 16-bit stereo
+            return
+        self.sdl.SDL_RWFromFile.restype = ctypes.c_void_p
+        self.sdl.SDL_RWFromFile.argtypes = [ctypes.c_char_p, ctypes.c_char_p]
+        mix.Mix_LoadWAV_RW.restype = ctypes.c_void_p
+        mix.Mix_LoadWAV_RW.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        mix.Mix_FreeChunk.argtypes = [ctypes.c_void_p]
+        self.mix = mix
+
+    def frames(self, path):
+        if self.mix is None:
+            return None
+
+        class Chunk(ctypes.Structure):
+            _fields_ = [("allocated", ctypes.c_int), ("abuf", ctypes.c_void_p), ("alen", ctypes.c_uint32),
+                        ("volume", ctypes.c_uint8)]
+
+        chunk = self.mix.Mix_LoadWAV_RW(self.sdl.SDL_RWFromFile(str(path).encode(), b"rb"), 1)
+        if not chunk:
+            return -1
+        n = ctypes.cast(chunk, ctypes.POINTER(Chunk)).contents.alen // 4
+        self.mix.Mix_FreeChunk(chunk)
+        return n
+
+
 def edge_db(a, channels):
     """Level of the first and of the last 10 ms against the whole track, in dB
     (the lower of the two): a gap or a fade at the loop point shows here."""
@@ -125,6 +167,7 @@ def main():
     parser.add_argument("--spectrograms", type=pathlib.Path, help="write a PNG per file and per loop point here")
     args = parser.parse_args()
     decoder = Decoder()
+    mixer = MixerLength()
     work = pathlib.Path(tempfile.mkdtemp(prefix="orantia-sound-check-"))
     if args.spectrograms:
         args.spectrograms.mkdir(parents=True, exist_ok=True)
@@ -151,6 +194,9 @@ def main():
         join = join_db(a, channels)
         print("%-16s %7.2f %7.2f %7.2f %7.2f %7.2f %7.2f %7.2f %8d" % (name, seconds, lufs, peak, first, last, edges,
                                                                        join, size // 1024))
+        in_app = mixer.frames(path)
+        if in_app is not None and in_app != frames:
+            problems.append("%s: SDL_mixer decodes %d frames, not %d" % (name, in_app, frames))
         if not MIN_SECONDS <= seconds <= MAX_SECONDS:
             problems.append("%s: %.1f s long" % (name, seconds))
         if abs(lufs - build.TARGET_LUFS) > LOUDNESS_TOLERANCE:
