@@ -13,7 +13,6 @@ sys.dont_write_bytecode = True  # keep the source folder clean
 
 import argparse
 import concurrent.futures
-import math
 import os
 import pathlib
 import shutil

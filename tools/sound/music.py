@@ -189,7 +189,7 @@ def arpeggio(part, prog, count, lo, hi, pattern, step, velocity, accent=8, ring=
     return part
 
 
-def sparkle(piece, part, prog, pitches, per_bar, velocity, echoes=(), lo=None, hi=None):
+def sparkle(piece, part, prog, pitches, per_bar, velocity, echoes=()):
     """Sparse bell notes on chord tones (or given pitch classes) at random off-beats,
     each with quieter echoes [(delay beats, velocity factor)]."""
     rng = piece.rng
