@@ -1,0 +1,131 @@
+// Input no caller should send, which must still give a result: odd widths,
+// deep markup, a megabyte of text, random bytes.
+#include <cmath>
+#include <limits>
+#include <random>
+
+#include "layout_fixture.h"
+
+namespace layouttest {
+namespace {
+
+void expectFinite(const Layout& l) {
+  for (const Laid& p : l.pieces) {
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.width)) << p.raw.dump();
+  }
+}
+
+std::string repeat(const std::string& s, size_t n) {
+  std::string out;
+  out.reserve(s.size() * n);
+  for (size_t i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+TEST_F(LayoutTest, OddWidthsStillLayEveryWord) {
+  const std::vector<std::string> words{"uno", "dos", "tres", "cuatro"};
+  struct Case {
+    const char* name;
+    funx::Value width;
+    bool wordPerLine;
+  } cases[] = {
+      {"zero", 0.0, true},
+      {"negative", -50.0, true},
+      {"negative share", std::string("-20%"), true},
+      {"huge", 1e12, false},
+      {"infinite", std::numeric_limits<double>::infinity(), false},
+      {"not a number", std::numeric_limits<double>::quiet_NaN(), true},
+      {"a word", std::string("abc"), false},
+      {"a lone percent sign", std::string("%"), false},
+      {"empty text", std::string(""), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (bool html : {true, false}) {
+      auto p = params("uno dos tres cuatro", html);
+      p.width = c.width;
+      Layout l = lay(p);
+      expectFinite(l);
+      if (c.wordPerLine) {
+        // Nothing fits, so every word is laid alone, each first on its line
+        // with nothing pending and so below an empty line.
+        ASSERT_EQ(l.texts(), words);
+        for (size_t i = 0; i < l.pieces.size(); ++i)
+          EXPECT_DOUBLE_EQ(l.pieces[i].y, kAscent + 20 + 40.0 * i);
+      } else {
+        EXPECT_EQ(l.texts(), std::vector<std::string>{"uno dos tres cuatro"});
+      }
+    }
+  }
+}
+
+TEST_F(LayoutTest, DeeplyNestedMarkupIsLaid) {
+  constexpr size_t kDepth = 100000;
+  struct Case {
+    std::string open, close;
+    std::vector<bool> modes;  // HTML or plain text
+  } cases[] = {
+      {"<b>", "</b>", {true, false}},
+      {"<span style='color:(1,2,3)'>", "</span>", {true}},
+      {"<div>", "</div>", {true, false}},
+      // A bullet and a line per level.
+      {"<ul><li>", "</li></ul>", {true}},
+      {"<sup>", "</sup>", {true}},
+      {"<a href='h'>", "</a>", {true}},
+      {"<b>", "", {true}},  // never closed
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.open);
+    for (bool html : c.modes) {
+      Layout l = lay(repeat(c.open, kDepth) + "fin" + repeat(c.close, kDepth), html);
+      expectFinite(l);
+      ASSERT_FALSE(l.pieces.empty());
+      EXPECT_EQ(l.pieces.back().text, "fin");
+    }
+  }
+}
+
+TEST_F(LayoutTest, AMegabyteOfTextIsLaid) {
+  constexpr size_t kBytes = 1 << 20;
+  struct Case {
+    const char* name;
+    std::string text;
+    size_t minPieces;
+  } cases[] = {
+      {"words", repeat("palabra ", kBytes / 8), 10000},
+      {"one word", std::string(kBytes, 'x'), 1},
+      {"lines", repeat("<b>uno</b> dos<br>", kBytes / 18), 100000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Layout l = lay(c.text);
+    EXPECT_GE(l.pieces.size(), c.minPieces);
+    expectFinite(l);
+  }
+  Layout plain = lay(repeat("uno dos tres\n", kBytes / 13), false);
+  EXPECT_EQ(plain.pieces.size(), kBytes / 13);
+}
+
+TEST_F(LayoutTest, RandomBytesAreLaidWithoutHarm) {
+  // Bytes drawn mostly from the ones markup and commands give meaning to.
+  const std::string alphabet = "<>/&#;=\"' -\r\n\t[]abpliu%0123456789";
+  std::mt19937 random(20260304);
+  for (int round = 0; round < 60; ++round) {
+    std::string text(1 + random() % 3000, ' ');
+    for (char& ch : text) {
+      unsigned r = random();
+      ch = r % 4 == 0 ? static_cast<char>(r >> 8) : alphabet[(r >> 8) % alphabet.size()];
+    }
+    if (round % 3 == 0) text = "###" + text;
+    for (bool html : {true, false}) {
+      auto p = params(text, html);
+      p.useHTMLSpacing = round % 2 == 0;
+      p.maxHeight = round % 5 == 0 ? 200.0 : 0.0;
+      harness::Console quiet;  // missing styles and pictures are reported
+      expectFinite(lay(p));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace layouttest
