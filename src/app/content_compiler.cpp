@@ -1,7 +1,7 @@
 #include "app/content_compiler.h"
 
 #include <algorithm>
-#include <regex>
+#include <cctype>
 
 #include "app/content_table.h"
 #include "app/page_markup.h"
@@ -151,9 +151,12 @@ CompileOutcome compileContentDir(const std::filesystem::path& dir, const HeightC
   CompileOutcome out;
   std::vector<std::filesystem::path> files;
   std::error_code ec;
-  static const std::regex sourceName(R"(^[0-9]{2}\.txt$)");
+  auto isSourceName = [](const std::string& n) {  // "NN.txt"
+    return n.size() == 6 && std::isdigit(static_cast<unsigned char>(n[0])) &&
+           std::isdigit(static_cast<unsigned char>(n[1])) && n.compare(2, 4, ".txt") == 0;
+  };
   for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-    if (entry.is_regular_file() && std::regex_match(entry.path().filename().string(), sourceName))
+    if (entry.is_regular_file() && isSourceName(entry.path().filename().string()))
       files.push_back(entry.path());
   if (ec) {
     out.errors.push_back("cannot read the folder " + dir.string() + ": " + ec.message());
