@@ -1,8 +1,9 @@
 #include "app/cli.h"
 
+#include <algorithm>
+
 #include <CLI/CLI.hpp>
 #include <iostream>
-#include <regex>
 
 #include "app/check_content.h"
 #include "app/layout_command.h"
@@ -11,16 +12,22 @@
 
 namespace app {
 
-namespace {
-bool parseSize(const std::string& s, int& w, int& h) {
-  std::smatch m;
-  static const std::regex re(R"(^([0-9]{1,5})x([0-9]{1,5})$)");
-  if (!std::regex_match(s, m, re)) return false;
-  w = std::stoi(m[1]);
-  h = std::stoi(m[2]);
+bool isWholeNumber(const std::string& s, size_t maxDigits) {
+  return !s.empty() && s.size() <= maxDigits &&
+         std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool parseScreenSize(const std::string& s, int& w, int& h) {
+  size_t x = s.find('x');
+  if (x == std::string::npos) return false;
+  std::string a = s.substr(0, x), b = s.substr(x + 1);
+  if (!isWholeNumber(a, 5) || !isWholeNumber(b, 5)) return false;
+  w = std::stoi(a);
+  h = std::stoi(b);
   return w > 0 && h > 0;
 }
-}  // namespace
+
+namespace {}  // namespace
 
 int runCommandLine(int argc, char** argv) {
   CLI::App cli{"Orantia: a daily Examen in Spanish.\n"};
@@ -51,9 +58,8 @@ int runCommandLine(int argc, char** argv) {
                        "The content file (the shipped assets/examens_feb28-2018.csv by default)");
   checkCmd->add_flag("--stats", checkContent.stats,
                      "Also list each examen's pages, longest page and tallest page");
-  checkCmd->callback([&] {
-    commandStatus = runCheckContent(checkContent, argc > 0 ? argv[0] : "orantia");
-  });
+  checkCmd->callback(
+      [&] { commandStatus = runCheckContent(checkContent, argc > 0 ? argv[0] : "orantia"); });
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -62,7 +68,7 @@ int runCommandLine(int argc, char** argv) {
   // A command ran in place of the app.
   for (const CLI::App* sub : cli.get_subcommands())
     if (sub->parsed()) return commandStatus;
-  if (!screen.empty() && !parseSize(screen, o.screenWidth, o.screenHeight)) {
+  if (!screen.empty() && !parseScreenSize(screen, o.screenWidth, o.screenHeight)) {
     std::cerr << "orantia: --screen wants WxH in pixels, such as 720x1280; got \"" << screen << "\""
               << std::endl;
     return 2;
@@ -73,8 +79,7 @@ int runCommandLine(int argc, char** argv) {
     return 2;
   }
   if (!seed.empty()) {
-    static const std::regex digits("^[0-9]{1,9}$");
-    if (!std::regex_match(seed, digits)) {
+    if (!isWholeNumber(seed, 9)) {
       std::cerr << "orantia: --seed wants a whole number; got \"" << seed << "\"" << std::endl;
       return 2;
     }

@@ -1,9 +1,9 @@
 #include "app/layout_command.h"
+#include "app/run_options.h"
 
 #include <filesystem>
 #include <iostream>
 #include <iterator>
-#include <regex>
 #include <sstream>
 
 #include "funx/geometry.h"
@@ -162,19 +162,14 @@ int runLayoutCommand(const LayoutOptions& o) {
     ok = readNumber("minCharCount", o.minCharCount, n);
     p.minCharCount = n;
   }
-  static const std::regex sizeRe(R"(^([0-9]{1,5})x([0-9]{1,5})$)");
-  std::smatch m;
-  if (ok && !std::regex_match(o.screen, m, sizeRe)) {
+  int screenPixelsW = 0, screenPixelsH = 0;
+  if (ok && !parseScreenSize(o.screen, screenPixelsW, screenPixelsH)) {
     std::cerr << "orantia layout: --screen wants WxH, such as 720x1280; got \"" << o.screen << "\""
               << std::endl;
     ok = false;
   }
   if (!ok) return 2;
-  double screenW = std::stod(m[1]), screenH = std::stod(m[2]);
-  if (screenW <= 0 || screenH <= 0) {
-    std::cerr << "orantia layout: --screen must be larger than 0x0" << std::endl;
-    return 2;
-  }
+  double screenW = screenPixelsW, screenH = screenPixelsH;
 
   std::string text;
   if (o.input.empty() || o.input == "-") {

@@ -10,6 +10,7 @@
 #include "platform/analytics/file_sink.h"
 #include "platform/analytics/remote_settings.h"
 #include "platform/audio/audio_factory.h"
+#include "platform/audio/headless_audio.h"
 #include "platform/storage/storage.h"
 #include "platform/text/fonts.h"
 
@@ -35,9 +36,16 @@ int runApp(const RunOptions& o, const std::string& programPath) {
 
   if (!o.headless) {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-      std::cerr << "orantia: no display is available (" << SDL_GetError()
+    // SDL falls back to drivers that show nothing; those mean no display.
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    bool ok = SDL_Init(SDL_INIT_VIDEO) == 0;
+    std::string driver = ok && SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!ok || (!asked && (driver == "offscreen" || driver == "dummy" || driver == "evdev" ||
+                           driver == "KMSDRM"))) {
+      std::cerr << "orantia: no display is available ("
+                << (ok ? "only the " + driver + " video driver" : std::string(SDL_GetError()))
                 << "). Run with --headless to use the app without a window." << std::endl;
+      SDL_Quit();
       return 1;
     }
   }
@@ -49,7 +57,10 @@ int runApp(const RunOptions& o, const std::string& programPath) {
   ro.landscape = o.landscape;
   auto audio =
       o.headless ? platform::audio::makeHeadlessAudio() : platform::audio::makeDeviceAudio();
+  // Headless, sounds keep the app clock's time, not the last frame's.
+  auto* recorder = dynamic_cast<platform::audio::HeadlessAudio*>(audio.get());
   platform::Runtime rt(ro, std::move(audio));
+  if (recorder) recorder->setTimeSource([&rt] { return rt.now(); });
   rt.system().model = o.device;
   rt.system().pixelWidth = o.screenWidth;
   rt.system().pixelHeight = o.screenHeight;

@@ -19,6 +19,10 @@ struct RunOptions {
   std::string analyticsLog;
 };
 
+// "WxH" in whole positive numbers of at most five digits.
+bool parseScreenSize(const std::string& s, int& w, int& h);
+bool isWholeNumber(const std::string& s, size_t maxDigits);
+
 // Runs the app as asked; returns the process exit status.
 int runApp(const RunOptions& o, const std::string& programPath);
 

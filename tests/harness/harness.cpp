@@ -7,6 +7,7 @@
 #include <random>
 
 #include "platform/audio/audio_factory.h"
+#include "platform/audio/headless_audio.h"
 #include "platform/text/fonts.h"
 
 namespace harness {
@@ -64,7 +65,9 @@ App::App(Options o) {
   ro.display.contentHeight = o.contentHeight;
   ro.landscape = o.landscape;
   if (!o.audio) o.audio = platform::audio::makeHeadlessAudio();
+  auto* recorder = dynamic_cast<platform::audio::HeadlessAudio*>(o.audio.get());
   rt_ = std::make_unique<platform::Runtime>(std::move(ro), std::move(o.audio));
+  if (recorder) recorder->setTimeSource([rt = rt_.get()] { return rt->now(); });
   auto& sys = rt_->system();
   sys.model = o.model;
   sys.pixelWidth = o.pixelWidth;
