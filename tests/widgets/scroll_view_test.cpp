@@ -205,6 +205,25 @@ TEST_F(ScrollViewTest, ScrollToPositionKeepsWithinTheRangeAndATouchStopsIt) {
   EXPECT_FALSE(done);
 }
 
+TEST_F(ScrollViewTest, MovesOfEachCoordinateRunSideBySide) {
+  // As a page turn does: the content returns sideways while it scrolls up.
+  auto v = make({.scrollWidth = 500});
+  v->scrollToPosition(-200, -400, 0);
+  int sideways = 0, up = 0;
+  v->scrollToPosition(0, std::nullopt, 1100, [&] { ++sideways; });
+  app->advance(100);
+  v->scrollToTop(400, [&] { ++up; });
+  app->advance(450);
+  EXPECT_DOUBLE_EQ(v->contentY(), 0);
+  EXPECT_LT(v->contentX(), 0) << "still on its way";
+  EXPECT_EQ(up, 1);
+  EXPECT_EQ(sideways, 0);
+  app->advance(600);
+  EXPECT_DOUBLE_EQ(v->contentX(), 0);
+  EXPECT_EQ(sideways, 1);
+  EXPECT_FALSE(v->isMoving());
+}
+
 TEST_F(ScrollViewTest, PaddingAboveAndBelowWidensTheRange) {
   auto v = make({.topPadding = 12, .bottomPadding = 67});
   dragAndHold(app, 250, 480, 250, 120, 300);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <vector>
 
 #include "platform/input/input.h"
 #include "platform/render/renderer.h"
@@ -376,12 +377,20 @@ void ScrollView::endTracking(const TouchEvent& e) {
   startMotion(Motion::Momentum);
 }
 
+void ScrollView::startTween(Tween& t, double from, double to, double ms,
+                            std::function<void()> done) {
+  t = Tween{true, from,           to, Runtime::hasCurrent() ? Runtime::current().now() : 0,
+            ms,   std::move(done)};
+}
+
 void ScrollView::settle() {
   Range r = range();
   double x = std::clamp(contentX(), r.right, r.left);
   double y = std::clamp(contentY(), r.bottom, r.top);
   if (x != contentX() || y != contentY()) {
-    tween_ = Tween{contentX(), contentY(), x, y, 0, kBounceBackMs, {}};
+    stopMotion();
+    if (x != contentX()) startTween(tweenX_, contentX(), x, kBounceBackMs, {});
+    if (y != contentY()) startTween(tweenY_, contentY(), y, kBounceBackMs, {});
     startMotion(Motion::Tween);
     return;
   }
@@ -392,16 +401,32 @@ void ScrollView::settle() {
 void ScrollView::scrollToPosition(std::optional<double> x, std::optional<double> y, double timeMs,
                                   std::function<void()> onComplete) {
   Range r = range();
-  double tx = std::clamp(x.value_or(contentX()), r.right, r.left);
-  double ty = std::clamp(y.value_or(contentY()), r.bottom, r.top);
-  stopMotion();
-  if (timeMs <= 0 || !Runtime::hasCurrent()) {
-    setPosition(tx, ty);
-    if (onComplete) onComplete();
+  if (motion_ != Motion::Tween) stopMotion();
+  bool animate = timeMs > 0 && Runtime::hasCurrent();
+  if (x) {
+    double tx = std::clamp(*x, r.right, r.left);
+    if (animate)
+      startTween(tweenX_, contentX(), tx, timeMs, y ? nullptr : std::move(onComplete));
+    else {
+      tweenX_ = Tween{};
+      setPosition(tx, contentY());
+    }
+  }
+  if (y) {
+    double ty = std::clamp(*y, r.bottom, r.top);
+    if (animate)
+      startTween(tweenY_, contentY(), ty, timeMs, std::move(onComplete));
+    else {
+      tweenY_ = Tween{};
+      setPosition(contentX(), ty);
+    }
+  }
+  if (animate && (x || y)) {
+    startMotion(Motion::Tween);
     return;
   }
-  tween_ = Tween{contentX(), contentY(), tx, ty, 0, timeMs, std::move(onComplete)};
-  startMotion(Motion::Tween);
+  if (!tweenX_.active && !tweenY_.active) stopMotion();
+  if (onComplete) onComplete();
 }
 
 void ScrollView::scrollToTop(double timeMs, std::function<void()> onComplete) {
@@ -417,7 +442,6 @@ void ScrollView::startMotion(Motion m) {
   auto& rt = Runtime::current();
   motion_ = m;
   lastTick_ = rt.now();
-  if (m == Motion::Tween) tween_.start = lastTick_;
   if (tickTimer_ == 0 || !rt.timers().pending(tickTimer_)) {
     std::weak_ptr<DisplayObject> weak = weak_from_this();
     tickTimer_ = rt.timers().performWithDelay(
@@ -433,7 +457,8 @@ void ScrollView::startMotion(Motion m) {
 void ScrollView::stopMotion() {
   motion_ = Motion::None;
   vx_ = vy_ = 0;
-  tween_.onComplete = nullptr;
+  tweenX_ = Tween{};
+  tweenY_ = Tween{};
   if (tickTimer_ != 0 && Runtime::hasCurrent()) Runtime::current().timers().cancel(tickTimer_);
   tickTimer_ = 0;
 }
@@ -469,17 +494,25 @@ void ScrollView::tick() {
     return;
   }
   if (motion_ == Motion::Tween) {
-    double k =
-        tween_.duration > 0 ? std::clamp((now - tween_.start) / tween_.duration, 0.0, 1.0) : 1.0;
-    double f = easing::outQuad(k);
-    setPosition(tween_.fromX + (tween_.toX - tween_.fromX) * f,
-                tween_.fromY + (tween_.toY - tween_.fromY) * f);
-    if (k >= 1) {
-      auto done = std::move(tween_.onComplete);
+    std::vector<std::function<void()>> done;
+    auto step = [&](Tween& t) {
+      if (!t.active) return t.to;
+      double k = t.duration > 0 ? std::clamp((now - t.start) / t.duration, 0.0, 1.0) : 1.0;
+      if (k >= 1) {
+        t.active = false;
+        if (t.onComplete) done.push_back(std::move(t.onComplete));
+        return t.to;
+      }
+      return t.from + (t.to - t.from) * easing::outQuad(k);
+    };
+    double x = tweenX_.active ? step(tweenX_) : contentX();
+    double y = tweenY_.active ? step(tweenY_) : contentY();
+    setPosition(x, y);
+    if (!tweenX_.active && !tweenY_.active) {
       stopMotion();
       fadeBar();
-      if (done) done();
     }
+    for (auto& d : done) d();
     return;
   }
   if (dt <= 0) return;

@@ -99,9 +99,10 @@ class ScrollView : public Control {
   // then down to the negative offsets of the scrolled positions.
   double contentX() const { return content_->x; }
   double contentY() const { return content_->y; }
-  // Moves the content to a position (either coordinate may be left as it
-  // is), clamped to the scroll range, over `timeMs` with an easing out. A
-  // touch on the view stops the move, and then `onComplete` is not called.
+  // Moves the content to a position, clamped to the scroll range, over
+  // `timeMs` with an easing out. A coordinate left out keeps where it is
+  // going. A touch on the view, or a new move of the same coordinate, stops
+  // the move, and then `onComplete` is not called.
   void scrollToPosition(std::optional<double> x, std::optional<double> y, double timeMs = 400,
                         std::function<void()> onComplete = {});
   void scrollToTop(double timeMs = 400, std::function<void()> onComplete = {});
@@ -180,10 +181,14 @@ class ScrollView : public Control {
 
   Motion motion_ = Motion::None;
   double vx_ = 0, vy_ = 0;  // units per ms
+  // Each axis eases on its own, so a move of one coordinate leaves a move of
+  // the other running.
   struct Tween {
-    double fromX, fromY, toX, toY, start, duration;
+    bool active = false;
+    double from = 0, to = 0, start = 0, duration = 0;
     std::function<void()> onComplete;
-  } tween_{};
+  } tweenX_, tweenY_;
+  void startTween(Tween& t, double from, double to, double ms, std::function<void()> done);
   Range motionRange_{};
   TimerId tickTimer_ = 0;
   double lastTick_ = 0;
