@@ -76,7 +76,8 @@ bool RenderCache::usable() {
   platform::Runtime* rt = &platform::Runtime::current();
   if (rt != exitHookedRuntime_) {
     exitHookedRuntime_ = rt;
-    rt->addExitListener({}, [this, rt] {
+    // Bound to this cache's life: a run that outlives it must not call in.
+    rt->addExitListener(alive_, [this, rt] {
       if (exitHookedRuntime_ == rt) {
         close();
         exitHookedRuntime_ = nullptr;

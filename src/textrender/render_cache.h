@@ -57,6 +57,7 @@ class RenderCache {
   sqlite3* db_ = nullptr;
   std::string openedPath_;
   platform::Runtime* exitHookedRuntime_ = nullptr;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 // Deletes the file store under the folder (when given) and the database file.
