@@ -122,3 +122,15 @@ TEST(Display, VariantChosenByScaleWithFallbackToBase) {
   EXPECT_EQ(std::filesystem::path(hi->path()).filename(), "p@2x.png");
   EXPECT_EQ(app->imageSuffix(), "@2x");
 }
+
+TEST(Display, AClippedGroupTakesOnlyTheRoomOfItsClip) {
+  harness::App app;
+  auto g = newGroup(app->stage().get());
+  auto tall = newRect(0, 0, 100, 1000, g.get());
+  tall->anchorX = tall->anchorY = 0;
+  g->clip = Bounds{0, 0, 100, 200};
+  EXPECT_DOUBLE_EQ(g->boundsInParent().height(), 200);
+  EXPECT_DOUBLE_EQ(g->contentBounds().height(), 200);
+  g->y = 50;
+  EXPECT_DOUBLE_EQ(g->contentBounds().yMax, 250);
+}

@@ -58,6 +58,12 @@ Bounds DisplayObject::boundsInParent() const {
   Bounds b;
   if (auto* g = dynamic_cast<const Group*>(this)) {
     Bounds c = g->childBounds();
+    if (g->clip && !c.empty()) {
+      // What a clip hides takes no room.
+      c = {std::max(c.xMin, g->clip->xMin), std::max(c.yMin, g->clip->yMin),
+           std::min(c.xMax, g->clip->xMax), std::min(c.yMax, g->clip->yMax)};
+      if (c.empty()) c = Bounds{};
+    }
     if (c.empty()) {
       b.add(t.applyX(0), t.applyY(0));
       return b;

@@ -94,6 +94,14 @@ Affine Group::localTransform() const {
 Bounds Group::contentBounds() const {
   Bounds b;
   for (auto& c : children_) b.add(c->contentBounds());
+  if (clip && !b.empty()) {
+    Affine w = worldTransform();
+    Bounds k;
+    k.add(w.applyX(clip->xMin), w.applyY(clip->yMin));
+    k.add(w.applyX(clip->xMax), w.applyY(clip->yMax));
+    b = {std::max(b.xMin, k.xMin), std::max(b.yMin, k.yMin), std::min(b.xMax, k.xMax),
+         std::min(b.yMax, k.yMax)};
+  }
   if (b.empty()) {
     Affine w = worldTransform();
     b.add(w.applyX(0), w.applyY(0));

@@ -6,6 +6,7 @@
 #include FT_ADVANCES_H
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <vector>
@@ -34,6 +35,18 @@ class Face {
   std::array<int, 128> asciiAdvance{};
   std::array<FT_UInt, 128> asciiGlyph{};
   std::unordered_map<char32_t, std::pair<FT_UInt, int>> other;
+  // Kerning of glyph pairs, looked up in the face once each.
+  std::unordered_map<std::uint64_t, long> kerns;
+
+  long kern(FT_UInt left, FT_UInt right) {
+    std::uint64_t key = (static_cast<std::uint64_t>(left) << 32) | right;
+    auto it = kerns.find(key);
+    if (it != kerns.end()) return it->second;
+    FT_Vector k{};
+    long v = FT_Get_Kerning(ft, left, right, FT_KERNING_UNSCALED, &k) == 0 ? k.x : 0;
+    kerns.emplace(key, v);
+    return v;
+  }
 
   std::pair<FT_UInt, int> glyph(char32_t c) {
     if (c < 128 && asciiAdvance[c] >= 0) return {asciiGlyph[c], asciiAdvance[c]};
@@ -83,6 +96,7 @@ void FontRegistry::setResourceDir(std::string dir) {
   if (dir == resourceDir_) return;
   resourceDir_ = std::move(dir);
   byName_.clear();
+  lastFace_ = nullptr;
 }
 
 bool FontRegistry::isSystemFont(const std::string& name) {
@@ -150,8 +164,14 @@ Face* FontRegistry::openFile(const std::string& file) {
 }
 
 Face* FontRegistry::face(const std::string& name) {
+  // Layouts measure in one face many times running.
+  if (lastFace_ && name == lastName_) return lastFace_;
   auto it = byName_.find(name);
-  if (it != byName_.end()) return it->second;
+  if (it != byName_.end()) {
+    lastName_ = name;
+    lastFace_ = it->second;
+    return it->second;
+  }
   bool known = true;
   std::string file = fileFor(name, &known);
   if (!known) {
@@ -188,10 +208,7 @@ double FontRegistry::widthLocked(Face* f, double size, std::string_view utf8) {
         }
       }
     }
-    if (f->kerning && prev && g) {
-      FT_Vector k{};
-      if (FT_Get_Kerning(f->ft, prev, g, FT_KERNING_UNSCALED, &k) == 0) units += k.x;
-    }
+    if (f->kerning && prev && g) units += f->kern(prev, g);
     units += adv;
     prev = g;
   }

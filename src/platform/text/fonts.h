@@ -55,6 +55,8 @@ class FontRegistry {
   Face* fallback();
   double widthLocked(Face* f, double size, std::string_view utf8);
   std::string resourceDir_;
+  std::string lastName_;
+  Face* lastFace_ = nullptr;
   std::unordered_map<std::string, Face*> byName_;
   std::unordered_map<std::string, std::unique_ptr<Face>> byFile_;
   void* library_ = nullptr;
