@@ -162,95 +162,39 @@ struct SavedStyle {
   double yOffset;
 };
 
-// The text widths of one call. Line fitting measures every candidate line,
-// and candidates grow word by word, so measuring each from its start made
-// fitting quadratic in the words of a line and spent most of a layout in
-// the font's kerning table. A text's width is the sum of its characters'
-// advances and of the kerning between neighbours, so a text cut after a
-// blank is as wide as its parts plus what the two characters where they
-// meet add when side by side. Each part and each meeting is measured once
-// per call, and a text that extends the one measured last costs only its
-// new part.
+// Text widths for line fitting. Candidates grow word by word, and measuring
+// each from its start made fitting quadratic in the words of a line. A
+// text's width is the sum of its characters' advances and of the kerning
+// between neighbours, so a text that extends the one measured last is as
+// wide as that one plus its new part measured behind the last character of
+// the old one, less that character alone.
 class Widths {
  public:
   double of(const std::string& font, double size, std::string_view text) {
-    Table& t = table(font, size);
     double w;
-    if (&t == last_ && !lastText_.empty() && text.size() > lastText_.size() &&
-        static_cast<unsigned char>(lastText_.back()) < 0x80 &&
+    if (font == lastFont_ && size == lastSize_ && !lastText_.empty() &&
+        text.size() > lastText_.size() && static_cast<unsigned char>(lastText_.back()) < 0x80 &&
         text.compare(0, lastText_.size(), lastText_) == 0) {
-      std::string_view rest = text.substr(lastText_.size());
-      w = lastWidth_ + meeting(t, lastText_.back(), rest) + sum(t, rest);
+      joint_.assign(1, lastText_.back());
+      joint_.append(text.substr(lastText_.size()));
+      w = lastWidth_ + measured(font, size, joint_) - measured(font, size, joint_.substr(0, 1));
     } else {
-      w = sum(t, text);
+      w = measured(font, size, text);
     }
-    last_ = &t;
+    if (font != lastFont_) lastFont_ = font;
+    lastSize_ = size;
     lastText_.assign(text);
     lastWidth_ = w;
     return w;
   }
 
  private:
-  struct Hash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
-  struct Table {
-    std::string font;
-    double size = 0;
-    std::unordered_map<std::string, double, Hash, std::equal_to<>> parts;
-    std::unordered_map<uint64_t, double> meetings;  // by ASCII character and code point
-  };
-
-  Table& table(const std::string& font, double size) {
-    if (last_ && last_->size == size && last_->font == font) return *last_;
-    for (auto& t : tables_)
-      if (t->size == size && t->font == font) return *t;
-    tables_.push_back(std::make_unique<Table>());
-    tables_.back()->font = font;
-    tables_.back()->size = size;
-    return *tables_.back();
+  static double measured(const std::string& font, double size, std::string_view text) {
+    return platform::text::fonts().measure(font, size, text);
   }
 
-  double part(Table& t, std::string_view text) {
-    auto it = t.parts.find(text);
-    if (it != t.parts.end()) return it->second;
-    double w = platform::text::fonts().measure(t.font, t.size, text);
-    t.parts.emplace(std::string(text), w);
-    return w;
-  }
-
-  // What the ASCII character `a` and the first character of `after` add,
-  // side by side, to their own widths: their kerning.
-  double meeting(Table& t, char a, std::string_view after) {
-    size_t len = 0;
-    char32_t b = platform::text::nextCodepoint(after, len);
-    uint64_t key = (static_cast<uint64_t>(static_cast<unsigned char>(a)) << 32) | b;
-    auto it = t.meetings.find(key);
-    if (it != t.meetings.end()) return it->second;
-    std::string pair = a + std::string(after.substr(0, len));
-    double m = part(t, pair) - part(t, pair.substr(0, 1)) - part(t, pair.substr(1));
-    t.meetings.emplace(key, m);
-    return m;
-  }
-
-  // The text cut after each run of blanks, its parts and meetings added up.
-  double sum(Table& t, std::string_view text) {
-    double w = 0;
-    for (size_t start = 0, i = 0; start < text.size(); start = i) {
-      while (i < text.size() && !isBlank(text[i])) ++i;
-      while (i < text.size() && isBlank(text[i])) ++i;
-      std::string_view piece = text.substr(start, i - start);
-      if (start > 0) w += meeting(t, text[start - 1], piece);
-      w += part(t, piece);
-    }
-    return w;
-  }
-
-  std::vector<std::unique_ptr<Table>> tables_;
-  Table* last_ = nullptr;
-  std::string lastText_;
-  double lastWidth_ = 0;
+  std::string lastFont_, lastText_, joint_;
+  double lastSize_ = 0, lastWidth_ = 0;
 };
 
 class Engine {
