@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <algorithm>
 #include <map>
 #include <regex>
 
@@ -234,7 +235,7 @@ BENCHMARK(BM_PangoLongestExamen)->Unit(benchmark::kMillisecond);
 #endif
 
 // The console report, plus a summary of the time per page of the engine and
-// of Pango and their ratio.
+// of Pango and their ratio, from the fastest repetition of each.
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -247,7 +248,11 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       double perIteration = r.GetAdjustedRealTime() *
                             benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
                             benchmark::GetTimeUnitMultiplier(r.time_unit);
-      results_[r.benchmark_name()] = {perIteration, pages->second.value};
+      // Repetitions (--benchmark_repetitions) keep the fastest, the one
+      // least disturbed by whatever else runs on the machine.
+      auto [it, fresh] = results_.try_emplace(r.run_name.function_name, Result{perIteration, 0});
+      it->second.ms = fresh ? perIteration : std::min(it->second.ms, perIteration);
+      it->second.pages = pages->second.value;
     }
   }
   void Finalize() override {
