@@ -962,45 +962,34 @@ void Engine::layRun(const std::string* text, const std::string& tag, html::Eleme
 
 void Engine::replayRun(html::Element* el, const std::string& tag) {
   size_t run = static_cast<size_t>(st_.textRunCounter);
-  static const Json kEmpty = Json::object();
-  const Json& stored = replay_ ? replay_->wrapCache : st_.wrapCache;
-  const Json& block = run < stored.size() ? stored[run] : kEmpty;
   if (g_testing) std::cout << "********** Rendering from cache." << std::endl;
-  const Json* texts = block.is_object() && block.contains("text") ? &block["text"] : nullptr;
-  const Json* items = block.is_object() && block.contains("item") ? &block["item"] : nullptr;
-  if (texts && items && texts->is_array() && items->is_array()) {
-    for (size_t k = 0; k < texts->size() && k < items->size(); ++k) {
-      const Json& r = (*items)[k];
-      if (!(*texts)[k].is_string() || !r.is_object()) continue;
-      std::string t = (*texts)[k].get<std::string>();
-      auto num = [&](const char* f, double d) { return r.value(f, d); };
-      auto flag = [&](const char* f) { return r.value(f, false); };
-      st_.isFirstLine = flag("isFirstLine");
-      st_.elementOnFirstLine = flag("elementOnFirstLine");
-      st_.lineHeight = num("lineHeight", st_.lineHeight);
+  if (replay_ && run < replay_->runs.size()) {
+    for (const StoredPiece& r : replay_->runs[run]) {
+      st_.isFirstLine = r.isFirstLine;
+      st_.elementOnFirstLine = r.elementOnFirstLine;
+      st_.lineHeight = r.lineHeight.value_or(st_.lineHeight);
       st_.currentRenderedLineIndex =
-          static_cast<int>(num("currentRenderedLineIndex", st_.currentRenderedLineIndex));
-      st_.lineY = num("lineY", st_.lineY);
-      st_.x = num("x", 0);
-      st_.textAlignment = r.value("textAlignment", st_.textAlignment);
-      st_.renderTextFromMargin = flag("renderTextFromMargin");
-      st_.currentLineHeight = num("currentLineHeight", st_.currentLineHeight);
-      st_.currentFirstLineIndent = num("currentFirstLineIndent", 0);
-      st_.leftIndent = num("leftIndent", 0);
-      st_.rightIndent = num("rightIndent", 0);
+          r.currentRenderedLineIndex.value_or(st_.currentRenderedLineIndex);
+      st_.lineY = r.lineY.value_or(st_.lineY);
+      st_.x = r.x;
+      st_.textAlignment = r.textAlignment.value_or(st_.textAlignment);
+      st_.renderTextFromMargin = r.renderTextFromMargin;
+      st_.currentLineHeight = r.currentLineHeight.value_or(st_.currentLineHeight);
+      st_.currentFirstLineIndent = r.currentFirstLineIndent;
+      st_.leftIndent = r.leftIndent;
+      st_.rightIndent = r.rightIndent;
       st_.currentXOffset = 0;
-      std::string font = r.value("font", st_.font);
-      double size = num("fontSize", st_.size);
+      const std::string& font = r.font ? *r.font : st_.font;
+      double size = r.fontSize.value_or(st_.size);
       Color4 color = st_.color;
-      if (r.contains("color") && r["color"].is_array())
-        for (size_t c = 0; c < 4 && c < r["color"].size(); ++c)
-          if (r["color"][c].is_number()) color[c] = r["color"][c].get<double>();
+      for (size_t c = 0; c < 4; ++c)
+        if (r.color[c]) color[c] = *r.color[c];
       auto piece = std::make_shared<Piece>();
-      piece->text = t;
+      piece->text = r.text;
       piece->font = font;
       piece->fontSize = size;
       piece->color = color;
-      auto obj = std::make_shared<platform::Text>(t, font, size);
+      auto obj = std::make_shared<platform::Text>(r.text, font, size);
       obj->fill = {color[0], color[1], color[2], color[3]};
       obj->anchorX = 0;
       obj->anchorY = 1;
@@ -1008,7 +997,7 @@ void Engine::replayRun(html::Element* el, const std::string& tag) {
       piece->body = obj;
       runAscent_ = baseline(font, size)[2];
       place(piece, st_.x, st_.lineY, st_.textAlignment);
-      if (tag == "a") linkTreatment(piece, el, tag, t);
+      if (tag == "a") linkTreatment(piece, el, tag, r.text);
     }
   }
   ++st_.textRunCounter;

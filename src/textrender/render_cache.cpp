@@ -36,6 +36,60 @@ bool wellFormed(const Json& wrap, const Json& baseline) {
 }
 }  // namespace
 
+std::vector<StoredRun> decodeRuns(const Json& wrapCache) {
+  std::vector<StoredRun> runs;
+  if (!wrapCache.is_array()) return runs;
+  auto number = [](const Json& r, const char* k) -> std::optional<double> {
+    auto it = r.find(k);
+    return it != r.end() && it->is_number() ? std::optional<double>(it->get<double>())
+                                            : std::nullopt;
+  };
+  auto text = [](const Json& r, const char* k) -> std::optional<std::string> {
+    auto it = r.find(k);
+    return it != r.end() && it->is_string() ? std::optional<std::string>(it->get<std::string>())
+                                            : std::nullopt;
+  };
+  auto flag = [](const Json& r, const char* k) {
+    auto it = r.find(k);
+    return it != r.end() && it->is_boolean() && it->get<bool>();
+  };
+  for (const Json& block : wrapCache) {
+    StoredRun run;
+    auto texts = block.is_object() ? block.find("text") : block.end();
+    auto items = block.is_object() ? block.find("item") : block.end();
+    if (block.is_object() && texts != block.end() && items != block.end() && texts->is_array() &&
+        items->is_array()) {
+      for (size_t k = 0; k < texts->size() && k < items->size(); ++k) {
+        const Json& r = (*items)[k];
+        if (!(*texts)[k].is_string() || !r.is_object()) continue;
+        StoredPiece p;
+        p.text = (*texts)[k].get<std::string>();
+        p.font = text(r, "font");
+        p.textAlignment = text(r, "textAlignment");
+        p.fontSize = number(r, "fontSize");
+        p.lineHeight = number(r, "lineHeight");
+        p.lineY = number(r, "lineY");
+        p.currentLineHeight = number(r, "currentLineHeight");
+        if (auto i = number(r, "currentRenderedLineIndex"))
+          p.currentRenderedLineIndex = static_cast<int>(*i);
+        p.x = number(r, "x").value_or(0);
+        p.currentFirstLineIndent = number(r, "currentFirstLineIndent").value_or(0);
+        p.leftIndent = number(r, "leftIndent").value_or(0);
+        p.rightIndent = number(r, "rightIndent").value_or(0);
+        p.isFirstLine = flag(r, "isFirstLine");
+        p.elementOnFirstLine = flag(r, "elementOnFirstLine");
+        p.renderTextFromMargin = flag(r, "renderTextFromMargin");
+        if (auto c = r.find("color"); c != r.end() && c->is_array())
+          for (size_t i = 0; i < 4 && i < c->size(); ++i)
+            if ((*c)[i].is_number()) p.color[i] = (*c)[i].get<double>();
+        run.push_back(std::move(p));
+      }
+    }
+    runs.push_back(std::move(run));
+  }
+  return runs;
+}
+
 RenderCache& RenderCache::instance() {
   static RenderCache cache;
   return cache;
@@ -149,7 +203,7 @@ std::shared_ptr<const CacheEntry> RenderCache::lookup(const std::string& key,
       Json wrap = Json::parse(text(0), nullptr, false);
       Json baseline = Json::parse(text(1), nullptr, false);
       if (!wrap.is_discarded() && !baseline.is_discarded() && wellFormed(wrap, baseline))
-        found = std::make_shared<CacheEntry>(CacheEntry{std::move(wrap), std::move(baseline)});
+        found = std::make_shared<CacheEntry>(CacheEntry{std::move(wrap), std::move(baseline), {}});
     }
     sqlite3_finalize(st);
   } else {
@@ -158,9 +212,13 @@ std::shared_ptr<const CacheEntry> RenderCache::lookup(const std::string& key,
         t.table.contains("baselineCache") &&
         wellFormed(t.table["wrapCache"], t.table["baselineCache"]))
       found = std::make_shared<CacheEntry>(
-          CacheEntry{std::move(t.table["wrapCache"]), std::move(t.table["baselineCache"])});
+          CacheEntry{std::move(t.table["wrapCache"]), std::move(t.table["baselineCache"]), {}});
   }
-  if (found) remember(mk, found);
+  if (found) {
+    auto decoded = std::const_pointer_cast<CacheEntry>(found);
+    decoded->runs = decodeRuns(decoded->wrapCache);
+    remember(mk, found);
+  }
   return found;
 }
 

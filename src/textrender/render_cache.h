@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "textrender/result_group.h"
 
@@ -20,12 +21,28 @@ namespace textrender {
 
 using Json = nlohmann::json;
 
+// One stored piece as a replay needs it; a value the record lacks (or holds
+// in the wrong form) is left to the layout's own.
+struct StoredPiece {
+  std::string text;
+  std::optional<std::string> font, textAlignment;
+  std::optional<double> fontSize, lineHeight, lineY, currentLineHeight;
+  std::optional<int> currentRenderedLineIndex;
+  double x = 0, currentFirstLineIndent = 0, leftIndent = 0, rightIndent = 0;
+  bool isFirstLine = false, elementOnFirstLine = false, renderTextFromMargin = false;
+  std::array<std::optional<double>, 4> color;
+};
+using StoredRun = std::vector<StoredPiece>;
+
 // A stored layout: the pieces of every text run, and the line metrics of
-// each font and size it used.
+// each font and size it used; `runs` is wrapCache read once for replays.
 struct CacheEntry {
   Json wrapCache;
   Json baselineCache;
+  std::vector<StoredRun> runs;
 };
+// Reads the run blocks of a stored wrapCache.
+std::vector<StoredRun> decodeRuns(const Json& wrapCache);
 
 // The layouts stored per text and width: in a database in the caches
 // directory, or as one file per layout under a caller's folder.
