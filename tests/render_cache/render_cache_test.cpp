@@ -174,3 +174,25 @@ TEST(RenderCache, LineMetricsSurviveTheRoundTrip) {
   ASSERT_NE(back.find("fonts/A", 18), nullptr);
   EXPECT_EQ((*back.find("fonts/A", 10.5))[2], 9);
 }
+
+TEST(RenderCache, StoredValuesOfTheWrongTypeAreLeftToTheLayout) {
+  Fixture f;
+  auto first = autoWrappedText(page(kText, 320));
+  RenderCache::instance().close();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(f.db().c_str(), &db), SQLITE_OK);
+  std::string bad =
+      R"([{"text":["Hola"],"item":[{"text":"Hola","lineY":"abc","font":7,"fontSize":null,)"
+      R"("color":["x",0,0,255],"isFirstLine":"yes","currentRenderedLineIndex":[]}]}])";
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "UPDATE caches SET cache = ?", -1, &st, nullptr);
+  sqlite3_bind_text(st, 1, bad.c_str(), -1, SQLITE_TRANSIENT);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  auto g = autoWrappedText(page(kText, 320));  // replays without a throw
+  auto p = pieces(g);
+  ASSERT_FALSE(p.empty());
+  EXPECT_EQ(p[0]["text"], "Hola");
+  EXPECT_EQ(p[0]["font"], "fonts/OpenSans-Regular");
+}
