@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -547,7 +548,8 @@ void Engine::layRoot(html::Element& root) {
     bool dropChildren = false;
   };
   ListState lists;
-  std::vector<Frame> stack;
+  // A deque, as growing it moves no frame: deep markup has many.
+  std::deque<Frame> stack;
   auto push = [&](html::Element& el) {
     Frame f{&el, lower(el.tag()), save()};
     f.dropChildren = !enterElement(el, f.tag, lists);
