@@ -223,7 +223,7 @@ class Engine {
   // --- metrics
   const fontmetrics::BaselineTriple& baseline(const std::string& font, double size);
   double currentAscent() { return baseline(st_.font, st_.size)[2]; }
-  double measure(const std::string& t) { return widths_.of(st_.font, st_.size, t); }
+  double measure(std::string_view t) { return widths_.of(st_.font, st_.size, t); }
   std::optional<double> length(const std::string& value, std::optional<double> current) const;
 
   // --- source lines and commands
@@ -242,7 +242,10 @@ class Engine {
   // --- line fitting
   void layRun(const std::string* text, const std::string& tag, html::Element* el);
   void replayRun(html::Element* el, const std::string& tag);
-  std::string trimForAlignment(const std::string& s) const;
+  // The text as measured for the alignment: without the blanks at the end
+  // of a right-aligned line, at both ends of a centred one, at the start of
+  // any other.
+  std::string_view trimmedForAlignment(std::string_view s) const;
   void emitPending(html::Element* el, const std::string& tag);                 // E1
   void emitWide(std::string word, html::Element* el, const std::string& tag);  // E2
   void layRest(html::Element* el, const std::string& tag);                     // E3
@@ -272,6 +275,7 @@ class Engine {
   double runAscent_ = 0;
 
   Widths widths_;
+  std::string candidate_;  // the line being fitted, kept to reuse its memory
 
   // Render cache.
   Json currentRun_;
@@ -867,10 +871,14 @@ void Engine::layPicture(html::Element& el) {
 
 // ---------------------------------------------------------------- text runs
 
-std::string Engine::trimForAlignment(const std::string& s) const {
-  if (st_.textAlignment == "Right") return funx::rtrim(s);
-  if (st_.textAlignment == "Center") return funx::trim(s);
-  return funx::ltrim(s);
+std::string_view Engine::trimmedForAlignment(std::string_view s) const {
+  bool right = st_.textAlignment == "Right", center = st_.textAlignment == "Center";
+  size_t b = 0, e = s.size();
+  if (!right)
+    while (b < e && isBlank(s[b])) ++b;
+  if (right || center)
+    while (e > b && isBlank(s[e - 1])) --e;
+  return s.substr(b, e - b);
 }
 
 void Engine::layRun(const std::string* text, const std::string& tag, html::Element* el) {
@@ -892,41 +900,42 @@ void Engine::layRun(const std::string* text, const std::string& tag, html::Eleme
     return;
   }
 
-  // Step 5: words, each with the separator that follows it.
-  const std::string& t = *text;
+  // Step 5: words, each with the separator that follows it, as views of
+  // the text; the first word takes the blanks in front of it, which sit
+  // right before it.
+  std::string_view t = *text;
   size_t i = 0;
   while (i < t.size() && isBlank(t[i])) ++i;
-  std::string leading = t.substr(0, i);
-  bool dashMode = i < t.size() && t[i] == '-';
+  const bool dashMode = i < t.size() && t[i] == '-';
   auto isBreak = [dashMode](char c) { return isBlank(c) || (!dashMode && c == '-'); };
   struct Word {
-    std::string word, sep;
+    std::string_view word, sep;
   };
   std::vector<Word> words;
-  while (i < t.size()) {
-    size_t ws = i;
+  for (size_t first = dashMode ? i : 0; i < t.size(); first = i) {
     while (i < t.size() && !isBreak(t[i])) ++i;
     size_t we = i;
     while (i < t.size() && isBreak(t[i])) ++i;
-    words.push_back({t.substr(ws, we - ws), t.substr(we, i - we)});
+    words.push_back({t.substr(first, we - first), t.substr(we, i - we)});
   }
-  if (!dashMode && !words.empty()) words.front().word = leading + words.front().word;
 
-  double minWordLen = st_.minWordLen;
-  for (Word& w : words) {
-    std::string candidate =
-        funx::setCase(st_.textCase, st_.pendingLine + st_.shortword + w.word + w.sep);
+  const double minWordLen = st_.minWordLen;
+  const bool cased = st_.textCase != "none" && !st_.textCase.empty();
+  std::string& candidate = candidate_;
+  for (const Word& w : words) {
+    candidate.assign(st_.pendingLine).append(st_.shortword).append(w.word).append(w.sep);
+    if (cased) candidate = funx::setCase(st_.textCase, candidate);
     if (static_cast<double>(st_.placedText.size() + candidate.size()) <= st_.minLineCharCount) {
-      st_.pendingLine = candidate;
+      st_.pendingLine.swap(candidate);
       st_.shortword.clear();
       continue;
     }
     if (static_cast<double>(w.word.size()) < minWordLen) {
-      st_.shortword += w.word + w.sep;
+      st_.shortword.append(w.word).append(w.sep);
       continue;
     }
-    std::string measured = st_.renderTextFromMargin ? trimForAlignment(candidate) : candidate;
-    double width = measure(measured);
+    double width = measure(st_.renderTextFromMargin ? trimmedForAlignment(candidate)
+                                                    : std::string_view(candidate));
     if (st_.renderTextFromMargin)
       st_.currentFirstLineIndent = st_.elementOnFirstLine ? st_.firstLineIndent : 0;
     else
@@ -934,7 +943,7 @@ void Engine::layRun(const std::string* text, const std::string& tag, html::Eleme
     computeWidth();
     double limit = st_.currentWidth * kFitTolerance;
     if (width <= limit) {
-      st_.pendingLine = candidate;
+      st_.pendingLine.swap(candidate);
     } else if (st_.maxHeight == 0 || st_.lineY <= st_.maxHeight - st_.currentLineHeight) {
       if (!st_.pendingLine.empty()) {
         emitPending(el, tag);
@@ -944,9 +953,10 @@ void Engine::layRun(const std::string* text, const std::string& tag, html::Eleme
         st_.lineY += st_.currentLineHeight;
         st_.elementOnFirstLine = false;
       }
-      std::string overflow = st_.shortword + w.word;
+      std::string overflow = st_.shortword;
+      overflow.append(w.word);
       if (measure(overflow) <= limit) {
-        st_.pendingLine = overflow + w.sep;
+        st_.pendingLine.assign(overflow).append(w.sep);
       } else {
         emitWide(overflow, el, tag);
         st_.pendingLine.clear();
@@ -1070,7 +1080,7 @@ void Engine::emitWide(std::string word, html::Element* el, const std::string& ta
     st_.currentFirstLineIndent = 0;
   }
   if (st_.renderTextFromMargin) {
-    word = trimForAlignment(word);
+    word = std::string(trimmedForAlignment(word));
     st_.currentXOffset = 0;
   } else {
     st_.currentFirstLineIndent = 0;
