@@ -1,6 +1,7 @@
 // Line fitting: where lines break, how pieces sit on them and how lines are
 // aligned. Widths are chosen from the font's own advances so that each case
 // lands on the side of the fit limit (width x 1.01) it is about.
+#include <algorithm>
 #include <cmath>
 
 #include "layout_fixture.h"
@@ -21,6 +22,42 @@ void expectLines(const Layout& l, const std::vector<Line>& want) {
     EXPECT_EQ(l.pieces[i].text, want[i].text) << "piece " << i;
     EXPECT_DOUBLE_EQ(l.pieces[i].y, want[i].y) << "piece " << i;
     EXPECT_DOUBLE_EQ(l.pieces[i].x, 0) << "piece " << i;
+  }
+}
+
+TEST_F(LayoutTest, LinesBreakWhereTheWholeCandidateNoLongerFits) {
+  // Words with kerned pairs, accents and words ending outside ASCII, none
+  // short enough to be held. At every width, each line fitted when its last
+  // word joined it (with that word's trailing blank, as a left-aligned
+  // candidate is measured), and the line with the next word did not.
+  const std::string text =
+      "AVATAR Tomás Wáter café LTA Yo Vamos Tía Ávila sofá Fayo TeVe AWAY Ñandú "
+      "«Tú» Pavo Yate quizá Toma VAYA Wolf ¿Ya? Ojalá LYNX Travo";
+  std::vector<std::string> words;
+  for (size_t b = 0, e; b < text.size(); b = e + 1) {
+    e = std::min(text.find(' ', b), text.size());
+    words.push_back(text.substr(b, e - b));
+  }
+  for (double w = 90; w < 420; w += 7) {
+    SCOPED_TRACE(w);
+    auto p = params(text);
+    p.width = w;
+    Layout l = lay(p);
+    ASSERT_GE(l.pieces.size(), 2u);
+    size_t next = 0;  // index of the first word of the current line
+    for (size_t i = 0; i < l.pieces.size(); ++i) {
+      const std::string& line = l.pieces[i].text;
+      size_t count = static_cast<size_t>(std::count(line.begin(), line.end(), ' ')) + 1;
+      next += count;
+      if (i + 1 == l.pieces.size()) break;
+      ASSERT_LT(next, words.size());
+      if (count > 1) {
+        EXPECT_LE(measure(line + " "), w * kFit) << line;
+      }
+      std::string sep = next + 1 < words.size() ? " " : "";
+      EXPECT_GT(measure(line + " " + words[next] + sep), w * kFit) << line;
+    }
+    EXPECT_EQ(next, words.size());
   }
 }
 
