@@ -89,25 +89,25 @@ Group* DisplayObject::root() {
   return dynamic_cast<Group*>(o);
 }
 
-bool DisplayObject::dispatchTouch(TouchEvent& e) {
-  // Keep this object alive while its own listeners run (one may remove it).
-  auto self = shared_from_this();
-  auto listeners = touchListeners_;
+namespace {
+// Runs the listeners until one reports the event handled. The object and
+// the list are held, since a listener may remove the object or add others.
+template <class Event, class Listener>
+bool dispatch(std::shared_ptr<DisplayObject> self, std::vector<Listener> listeners, Event& e) {
   for (auto& l : listeners) {
     e.target = self;
     if (l(e)) return true;
   }
   return false;
 }
+}  // namespace
+
+bool DisplayObject::dispatchTouch(TouchEvent& e) {
+  return dispatch(shared_from_this(), touchListeners_, e);
+}
 
 bool DisplayObject::dispatchTap(TapEvent& e) {
-  auto self = shared_from_this();
-  auto listeners = tapListeners_;
-  for (auto& l : listeners) {
-    e.target = self;
-    if (l(e)) return true;
-  }
-  return false;
+  return dispatch(shared_from_this(), tapListeners_, e);
 }
 
 void DisplayObject::draw(Renderer&, const Affine&, double) const {}
