@@ -171,6 +171,20 @@ TEST_F(LayoutTest, RulesJoinTheLineInForceAndTakeTheirSize) {
   }
 }
 
+TEST_F(LayoutTest, ARuleAloneIsCentredAndOneAfterTextTakesTheTextsAlignment) {
+  Layout alone = lay("<hr width='100'>");
+  ASSERT_EQ(alone.texts(), std::vector<std::string>{"---"});
+  EXPECT_DOUBLE_EQ(alone.pieces[0].x, (kWidth - 100) / 2);
+  Layout joined = lay("a<hr width='100'>");
+  ASSERT_EQ(joined.texts(), (std::vector<std::string>{"a", "---"}));
+  EXPECT_DOUBLE_EQ(joined.pieces[1].x, 0);
+  auto right = params("a<hr width='100'>");
+  right.textAlignment = "Right";
+  Layout r = lay(right);
+  ASSERT_EQ(r.pieces.size(), 2u);
+  EXPECT_DOUBLE_EQ(r.pieces[1].x + r.pieces[1].width, kWidth);
+}
+
 TEST_F(LayoutTest, PicturesHangFromTheirTopWithTheirBottomOnTheLine) {
   // After "a" and a break the line is at 36; a picture adds its height less
   // the line height, and the text after it comes one line height further.

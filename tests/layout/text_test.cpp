@@ -167,7 +167,10 @@ TEST_F(LayoutTest, TheTestingFlagStaysOnForLaterCalls) {
         }
         auto on = params("uno");
         on.testing = true;
-        lay(on);
+        {
+          harness::Console quiet;
+          lay(on);
+        }
         for (int call = 0; call < 2; ++call) {
           harness::Console out;
           Layout l = lay(params("uno"));

@@ -61,6 +61,47 @@ TEST_F(LayoutTest, LinesBreakWhereTheWholeCandidateNoLongerFits) {
   }
 }
 
+TEST_F(LayoutTest, ShortLinesAreNotMeasured) {
+  // In a face whose widest advance is said to be a quarter em, a 60-wide
+  // line at size 20 is measured only past floor(60.6 / 5) = 12 bytes, so
+  // shorter lines stay whole however wide they are. A style that sets a
+  // size brings the threshold down to the call's minCharCount (5).
+  const std::string light = "fonts/OpenSans-Light";
+  ASSERT_GT(measure("aaaa bbbb", 20, light), 60 * kFit);
+  ASSERT_LE(measure("aaaa ", 20, light), 60 * kFit);
+  ASSERT_LE(measure("cccc", 20, light), 60 * kFit);
+  struct Case {
+    std::string markup;
+    std::optional<double> minCharCount;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"aaaa bbbb", std::nullopt, {"aaaa bbbb"}},
+      {"aaaa bbbb cccc", std::nullopt, {"aaaa bbbb", "cccc"}},
+      {"<span style='font-size:20'>aaaa bbbb</span>", std::nullopt, {"aaaa", "bbbb"}},
+      {"<span style='font-size:20'>aaaa bbbb</span>", 9, {"aaaa bbbb"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.markup);
+    auto p = params(c.markup);
+    p.font = light;
+    p.width = 60.0;
+    p.minCharCount = c.minCharCount;
+    EXPECT_EQ(lay(p).texts(), c.lines);
+  }
+}
+
+TEST_F(LayoutTest, ABlankBetweenRunsSurvivesOnlyInsideARun) {
+  // A run that is one blank is skipped; a run that starts with a blank keeps
+  // it, and each run starts 3 before the end of the one before.
+  Layout apart = lay("<b>a</b> <i>b</i>");
+  ASSERT_EQ(apart.texts(), (std::vector<std::string>{"a", "b"}));
+  EXPECT_DOUBLE_EQ(apart.pieces[1].x, measure("a", 20, kBold) - 3);
+  Layout kept = lay("<b>a</b> b");
+  ASSERT_EQ(kept.texts(), (std::vector<std::string>{"a", " b"}));
+  EXPECT_DOUBLE_EQ(kept.pieces[1].x, measure("a", 20, kBold) - 3);
+  EXPECT_EQ(kept.pieces[1].y, kept.pieces[0].y);
+}
+
 TEST_F(LayoutTest, ShortWordsWaitForTheWordAfterThem) {
   // Wide enough for "texto largo y", too narrow for "texto largo y corto".
   const double w = (measure("texto largo y ") + measure("texto largo y corto")) / 2;
