@@ -262,6 +262,47 @@ TEST_F(LayoutTest, FirstLineIndentNarrowsAndShiftsOnlyTheFirstLine) {
   }
 }
 
+TEST_F(LayoutTest, LeftAndRightIndentsNarrowEveryLine) {
+  const std::string text =
+      "uno dos tres cuatro cinco seis siete ocho nueve diez once doce trece catorce quince";
+  struct Case {
+    std::string style;
+    double firstX, otherX, right;  // where lines start, and the most they may reach
+  } cases[] = {
+      {"", 0, 0, kWidth},
+      {"margin-left:30", 30, 30, kWidth},
+      {"margin-right:50", 0, 0, kWidth - 50},
+      {"margin-left:30; text-indent:10", 40, 30, kWidth},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    Layout l = lay("<div style='" + c.style + "'>" + text + "</div>");
+    ASSERT_GE(l.pieces.size(), 3u);
+    for (size_t i = 0; i < l.pieces.size(); ++i) {
+      const double start = i == 0 ? c.firstX : c.otherX;
+      EXPECT_DOUBLE_EQ(l.pieces[i].x, start);
+      // The fit limit: the width less the indents, times 1.01.
+      EXPECT_LE(l.pieces[i].width, (c.right - start) * kFit);
+    }
+  }
+}
+
+TEST_F(LayoutTest, LetterCaseAppliesToTheLaidText) {
+  struct Case {
+    std::string markup;
+    std::string laid;
+  } cases[] = {
+      {"<span style='text-transform:uppercase'>hola mundo</span>", "HOLA MUNDO"},
+      {"<span case='lowercase'>HOLA</span>", "hola"},
+      {"<span style='text-transform:capitalize'>hola mundo</span>", "Hola Mundo"},
+      {"<span style='text-transform:normal'>Hola</span>", "Hola"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.markup);
+    EXPECT_EQ(lay(c.markup).texts(), std::vector<std::string>{c.laid});
+  }
+}
+
 TEST_F(LayoutTest, PiecesOfMixedSizesHangFromTheLargestAscentSoFar) {
   Layout l = lay("a<span style='font-size:40'>B</span>c");
   ASSERT_EQ(l.texts(), (std::vector<std::string>{"a", "B", "c"}));
