@@ -164,11 +164,13 @@ struct SavedStyle {
 };
 
 // Text widths for line fitting. Candidates grow word by word, and measuring
-// each from its start made fitting quadratic in the words of a line. A
-// text's width is the sum of its characters' advances and of the kerning
-// between neighbours, so a text that extends the one measured last is as
-// wide as that one plus its new part measured behind the last character of
-// the old one, less that character alone.
+// each from its start made fitting quadratic in the words of a line. The
+// display layer's width of a text is the sum of its characters' advances
+// and of the kerning between neighbours, so a text that extends the one
+// measured last is as wide as that one plus its new part measured behind
+// the last character of the old one, less that character alone. The old
+// text must end in an ASCII character, so that the cut falls between
+// characters.
 class Widths {
  public:
   double of(const std::string& font, double size, std::string_view text) {
@@ -178,7 +180,8 @@ class Widths {
         text.compare(0, lastText_.size(), lastText_) == 0) {
       joint_.assign(1, lastText_.back());
       joint_.append(text.substr(lastText_.size()));
-      w = lastWidth_ + measured(font, size, joint_) - measured(font, size, joint_.substr(0, 1));
+      w = lastWidth_ + measured(font, size, joint_) -
+          measured(font, size, std::string_view(joint_).substr(0, 1));
     } else {
       w = measured(font, size, text);
     }
