@@ -4,11 +4,12 @@
 // time per page of each and their ratio.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
-#include <algorithm>
 #include <map>
+#include <optional>
 #include <regex>
 
 #include "app/content_table.h"
