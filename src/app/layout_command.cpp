@@ -103,8 +103,14 @@ nlohmann::json describeLayout(const textrender::ResultGroup& result) {
     if (piece->kind == textrender::Piece::Kind::Rule) j["kind"] = "rule";
     if (piece->kind == textrender::Piece::Kind::Picture) j["kind"] = "picture";
     if (piece->attributes) {
-      for (auto& [name, value] : *piece->attributes)
-        if (name != "text") j[name] = value;
+      // A link's attributes, all of them together and, where the name is
+      // not one of the piece's own fields, beside them (href and the like).
+      nlohmann::json attrs = nlohmann::json::object();
+      for (auto& [name, value] : *piece->attributes) {
+        attrs[name] = value;
+        if (!j.contains(name)) j[name] = value;
+      }
+      j["attributes"] = std::move(attrs);
     }
     pieces.push_back(std::move(j));
   }

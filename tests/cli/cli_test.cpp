@@ -134,3 +134,19 @@ TEST(LayoutCommand, ASecondCallReplaysFromTheCache) {
   };
   EXPECT_EQ(pieces(first.out), pieces(second.out));
 }
+
+TEST(LayoutCommand, LinksCarryTheirAttributesWithoutHidingThePieceFields) {
+  harness::TempDir dir;
+  Outcome r = run("layout --width 400 --isHTML true --cacheToDB false --data " + dir.str(),
+                  "<a href=\"https://example.org/ayuda\" id=\"help\" color=\"(1,0,0)\">ayuda</a>");
+  ASSERT_EQ(r.status, 0) << r.out;
+  auto j = nlohmann::json::parse(r.out.substr(r.out.find('{')), nullptr, false);
+  ASSERT_FALSE(j.is_discarded());
+  ASSERT_EQ(j["pieces"].size(), 1u);
+  const auto& p = j["pieces"][0];
+  EXPECT_EQ(p["href"], "https://example.org/ayuda");
+  EXPECT_EQ(p["id"], "help");
+  EXPECT_TRUE(p["color"].is_array());
+  EXPECT_EQ(p["attributes"]["color"], "(1,0,0)");
+  EXPECT_EQ(p["attributes"]["text"], "ayuda");
+}

@@ -183,8 +183,13 @@ Face* FontRegistry::face(const std::string& name) {
 }
 
 Face* FontRegistry::fallback() {
-  std::error_code ec;
-  return std::filesystem::exists(kFallback, ec) ? openFile(kFallback) : nullptr;
+  // Looked for on disk once.
+  if (!fallbackChecked_) {
+    fallbackChecked_ = true;
+    std::error_code ec;
+    fallback_ = std::filesystem::exists(kFallback, ec) ? openFile(kFallback) : nullptr;
+  }
+  return fallback_;
 }
 
 // Width of the text in the face, with the characters it lacks measured in

@@ -56,6 +56,8 @@ class FontRegistry {
   double widthLocked(Face* f, double size, std::string_view utf8);
   std::string resourceDir_;
   std::string lastName_;
+  bool fallbackChecked_ = false;
+  Face* fallback_ = nullptr;
   Face* lastFace_ = nullptr;
   std::unordered_map<std::string, Face*> byName_;
   std::unordered_map<std::string, std::unique_ptr<Face>> byFile_;
