@@ -58,6 +58,22 @@ std::string lower(std::string s) {
   return s;
 }
 
+// Every run of characters that `in` accepts becomes one space.
+template <class Pred>
+std::string collapseRuns(const std::string& text, Pred in) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    if (in(text[i])) {
+      while (i < text.size() && in(text[i])) ++i;
+      out += ' ';
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
+
 double roundHalfUp(double v) {
   return std::floor(v + 0.5);
 }
@@ -395,31 +411,10 @@ void Engine::run(const std::string& prepared, double callWidth,
   st_.initial = {st_.font, st_.size, st_.lineHeight, st_.color, st_.width};
 
   std::string text = prepared;
-  if (p_.isHTML) {
-    // Step 11: line breaks count as spaces.
-    std::string joined;
-    for (size_t i = 0; i < text.size();) {
-      if (text[i] == '\r' || text[i] == '\n') {
-        while (i < text.size() && (text[i] == '\r' || text[i] == '\n')) ++i;
-        joined += ' ';
-      } else {
-        joined += text[i++];
-      }
-    }
-    text = funx::trim(joined);
-  }
-  if (p_.useHTMLSpacing) {
-    std::string collapsed;
-    for (size_t i = 0; i < text.size();) {
-      if (text[i] == ' ' || text[i] == '\t') {
-        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-        collapsed += ' ';
-      } else {
-        collapsed += text[i++];
-      }
-    }
-    text = std::move(collapsed);
-  }
+  // Step 11: line breaks count as spaces.
+  if (p_.isHTML)
+    text = funx::trim(collapseRuns(text, [](char c) { return c == '\r' || c == '\n'; }));
+  if (p_.useHTMLSpacing) text = collapseRuns(text, [](char c) { return c == ' ' || c == '\t'; });
   if (text != "\n") text += '\n';
 
   st_.x = 0;

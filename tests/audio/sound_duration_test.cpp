@@ -9,11 +9,11 @@
 #include "sound_files.h"
 
 using namespace platform::audio;
-using audiotest::WavSpec;
+using audiotest::WavFormat;
 
 struct WavCase {
   const char* name;
-  WavSpec spec;
+  WavFormat format;
   double ms;
 };
 
@@ -30,7 +30,7 @@ TEST(SoundDuration, WavFromItsHeaders) {
       {"no samples", {.frames = 0}, 0},
   };
   for (const auto& c : cases) {
-    auto d = wavDurationMs(audiotest::wavBytes(c.spec));
+    auto d = wavDurationMs(audiotest::wavBytes(c.format));
     ASSERT_TRUE(d) << c.name;
     EXPECT_NEAR(*d, c.ms, 1e-6) << c.name;
   }

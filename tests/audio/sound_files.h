@@ -11,7 +11,7 @@ namespace audiotest {
 
 // A PCM WAV of a given length (a quiet square wave), with an optional chunk
 // before the audio data as some writers put there.
-struct WavSpec {
+struct WavFormat {
   int sampleRate = 8000;
   int channels = 1;
   int bits = 8;
@@ -32,7 +32,7 @@ inline void putTag(std::vector<std::uint8_t>& b, const std::string& t) {
   b.insert(b.end(), t.begin(), t.end());
 }
 
-inline std::vector<std::uint8_t> wavBytes(const WavSpec& s) {
+inline std::vector<std::uint8_t> wavBytes(const WavFormat& s) {
   std::uint32_t block = s.channels * s.bits / 8;
   std::vector<std::uint8_t> fmt;
   put16(fmt, s.format);
@@ -74,7 +74,7 @@ inline void writeBytes(const std::filesystem::path& p, const std::vector<std::ui
   out.write(reinterpret_cast<const char*>(b.data()), b.size());
 }
 
-inline std::string writeWav(const std::filesystem::path& p, const WavSpec& s) {
+inline std::string writeWav(const std::filesystem::path& p, const WavFormat& s) {
   writeBytes(p, wavBytes(s));
   return p.string();
 }

@@ -130,10 +130,10 @@ def swell(period_beats, low, high, phase=0.0):
     return f
 
 
-def progression(spec, beats_per_bar):
+def progression(pattern, beats_per_bar):
     """'F | Dm7 | Csus4 C' -> [(beat, length, Chord)]; chords in a bar share it evenly."""
     out = []
-    for bar, cell in enumerate(spec.split("|")):
+    for bar, cell in enumerate(pattern.split("|")):
         symbols = cell.split()
         length = beats_per_bar / len(symbols)
         for i, symbol in enumerate(symbols):
