@@ -267,7 +267,9 @@ class Engine {
   std::string_view trimmedForAlignment(std::string_view s) const;
   void emitPending(html::Element* el, const std::string& tag);                 // E1
   void emitWide(std::string word, html::Element* el, const std::string& tag);  // E2
-  void layRest(html::Element* el, const std::string& tag);                     // E3
+  void beginLineEnd();
+  void layLineEnd(const std::string& text, html::Element* el, const std::string& tag);
+  void layRest(html::Element* el, const std::string& tag);  // E3
   std::shared_ptr<Piece> makeTextPiece(const std::string& text);
   std::pair<double, double> place(const std::shared_ptr<Piece>& piece, double x, double lineY,
                                   const std::string& alignment);
@@ -1037,7 +1039,8 @@ std::shared_ptr<Piece> Engine::makeTextPiece(const std::string& text) {
   return piece;
 }
 
-void Engine::emitPending(html::Element* el, const std::string& tag) {
+// E1 and E2, step 1.
+void Engine::beginLineEnd() {
   st_.currentLineHeight = st_.lineHeight;
   if (st_.isFirstLine) {
     st_.isFirstLine = false;
@@ -1045,14 +1048,11 @@ void Engine::emitPending(html::Element* el, const std::string& tag) {
   } else {
     st_.currentFirstLineIndent = 0;
   }
-  std::string line = st_.pendingLine;
-  if (st_.renderTextFromMargin) {
-    if (st_.textAlignment == "Left") line = funx::ltrim(line);
-    st_.currentXOffset = 0;
-  } else {
-    st_.currentFirstLineIndent = 0;
-  }
-  line = funx::setCase(st_.textCase, funx::rtrim(line));
+}
+
+// E1 and E2, steps 3 to 8: the text, trimmed at its start, ends its line.
+void Engine::layLineEnd(const std::string& text, html::Element* el, const std::string& tag) {
+  std::string line = funx::setCase(st_.textCase, funx::rtrim(text));
   auto piece = makeTextPiece(line);
   if (st_.renderTextFromMargin) ++st_.currentRenderedLineIndex;
   double xOffset = st_.currentXOffset;
@@ -1060,42 +1060,37 @@ void Engine::emitPending(html::Element* el, const std::string& tag) {
   recordPiece(piece, pos, xOffset);
   ++st_.currentRenderedLineIndex;
   st_.currentFirstLineIndent = 0;
-  st_.placedText.clear();
   if (tag == "a") linkTreatment(piece, el, tag, line);
   st_.renderTextFromMargin = true;
   st_.currentXOffset = 0;
   st_.lineY += st_.currentLineHeight;
   st_.elementOnFirstLine = false;
+}
+
+void Engine::emitPending(html::Element* el, const std::string& tag) {
+  beginLineEnd();
+  std::string line = st_.pendingLine;
+  if (st_.renderTextFromMargin) {
+    if (st_.textAlignment == "Left") line = funx::ltrim(line);
+    st_.currentXOffset = 0;
+  } else {
+    st_.currentFirstLineIndent = 0;
+  }
+  // The pending line is emitted: what earlier runs laid no longer counts.
+  st_.placedText.clear();
+  layLineEnd(line, el, tag);
   st_.pendingLine.clear();
 }
 
 void Engine::emitWide(std::string word, html::Element* el, const std::string& tag) {
-  st_.currentLineHeight = st_.lineHeight;
-  if (st_.isFirstLine) {
-    st_.isFirstLine = false;
-    st_.currentFirstLineIndent = st_.firstLineIndent;
-  } else {
-    st_.currentFirstLineIndent = 0;
-  }
+  beginLineEnd();
   if (st_.renderTextFromMargin) {
     word = std::string(trimmedForAlignment(word));
     st_.currentXOffset = 0;
   } else {
     st_.currentFirstLineIndent = 0;
   }
-  word = funx::setCase(st_.textCase, funx::rtrim(word));
-  auto piece = makeTextPiece(word);
-  if (st_.renderTextFromMargin) ++st_.currentRenderedLineIndex;
-  double xOffset = st_.currentXOffset;
-  auto pos = place(piece, st_.x, st_.lineY, st_.textAlignment);
-  recordPiece(piece, pos, xOffset);
-  ++st_.currentRenderedLineIndex;
-  st_.currentFirstLineIndent = 0;
-  if (tag == "a") linkTreatment(piece, el, tag, word);
-  st_.renderTextFromMargin = true;
-  st_.currentXOffset = 0;
-  st_.lineY += st_.currentLineHeight;
-  st_.elementOnFirstLine = false;
+  layLineEnd(word, el, tag);
 }
 
 void Engine::layRest(html::Element* el, const std::string& tag) {
