@@ -48,16 +48,8 @@ struct World {
     markup = app::pageMarkup(kPage, "textsizemedium");
   }
   textrender::Params params(bool cache) const {
-    textrender::Params p;
-    p.text = markup;
-    p.width = kPageWidth;
-    p.minCharCount = 5;
-    p.maxHeight = 3767.0;
-    p.textstyles = styles;
-    p.defaultStyle = "Normal";
+    textrender::Params p = app::stepPageParams(markup, kPageWidth, styles);
     p.cacheToDB = cache;
-    p.isHTML = true;
-    p.useHTMLSpacing = true;
     return p;
   }
 };

@@ -80,18 +80,7 @@ struct World {
 
   // The call the examen screen makes for a step page.
   textrender::Params params(const std::string& markup) const {
-    textrender::Params p;
-    p.text = markup;
-    p.width = kPageWidth;
-    p.minCharCount = 5;
-    p.maxHeight = 3767.0;
-    p.minWordLen = 2;
-    p.textstyles = styles;
-    p.defaultStyle = "Normal";
-    p.cacheToDB = false;
-    p.isHTML = true;
-    p.useHTMLSpacing = true;
-    return p;
+    return app::stepPageParams(markup, kPageWidth, styles);
   }
 
   std::vector<std::string> everyPage() const {

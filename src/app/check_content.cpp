@@ -548,17 +548,7 @@ std::optional<HeightCheck> engineHeightCheck(std::string& whyNot) {
       << std::lround(kNarrowestPageWidth) << " units wide";
   check.method = how.str();
   check.measure = [styles](const std::string& markup) -> std::optional<PageHeight> {
-    // The parameters of the examen screen's pages.
-    textrender::Params p;
-    p.text = markup;
-    p.width = kNarrowestPageWidth;
-    p.minCharCount = 5;
-    p.minWordLen = 2;
-    p.textstyles = styles;
-    p.defaultStyle = "Normal";
-    p.cacheToDB = false;
-    p.isHTML = true;
-    p.useHTMLSpacing = true;
+    textrender::Params p = stepPageParams(markup, kNarrowestPageWidth, styles);
     auto laid = [&](double maxHeight) {
       p.maxHeight = maxHeight;
       return textrender::autoWrappedText(p);

@@ -40,4 +40,20 @@ std::string pageMarkup(const std::string& text, const std::string& textSizeClass
   return s;
 }
 
+textrender::Params stepPageParams(const std::string& markup, double width,
+                                  std::shared_ptr<const funx::StyleTable> styles) {
+  textrender::Params p;
+  p.text = markup;
+  p.width = width;
+  p.minCharCount = 5;
+  p.maxHeight = 3767.0;
+  p.minWordLen = 2;
+  p.textstyles = std::move(styles);
+  p.defaultStyle = "Normal";
+  p.cacheToDB = false;
+  p.isHTML = true;
+  p.useHTMLSpacing = true;
+  return p;
+}
+
 }  // namespace app

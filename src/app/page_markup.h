@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "textrender/layout.h"
 
 namespace app {
 
@@ -9,6 +12,11 @@ namespace app {
 // before a new tabbed line become a `spclbrk` gap, other line ends become
 // breaks, tabs vanish and bullets become the bullet entity.
 std::string pageMarkup(const std::string& text, const std::string& textSizeClass);
+
+// The text engine call the examen screen makes for a step page of the given
+// markup and width (vertical limit 3767, cache off, HTML spacing).
+textrender::Params stepPageParams(const std::string& markup, double width,
+                                  std::shared_ptr<const funx::StyleTable> styles);
 
 // Replaces the first `limit` matches (all when limit is negative), left to
 // right without overlap.
