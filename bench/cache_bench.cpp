@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/page_markup.h"
+#include "app/screens/examen/page_markup.h"
 #include "funx/geometry.h"
 #include "platform/audio/audio_factory.h"
 #include "platform/runtime.h"

@@ -12,8 +12,8 @@
 #include <optional>
 #include <regex>
 
-#include "app/content_table.h"
-#include "app/page_markup.h"
+#include "app/screens/examen/page_markup.h"
+#include "app/state/content_table.h"
 #include "funx/geometry.h"
 #include "platform/audio/audio_factory.h"
 #include "platform/runtime.h"

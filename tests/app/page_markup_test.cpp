@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/page_markup.h"
+#include "app/screens/examen/page_markup.h"
 
 using app::pageMarkup;
 

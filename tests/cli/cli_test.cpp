@@ -7,7 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "app/script.h"
+#include "app/shell/script.h"
 #include "harness.h"
 
 namespace fs = std::filesystem;

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "app/check_content.h"
-#include "app/cli.h"
-#include "app/content_table.h"
+#include "app/screens/examen/page_markup.h"
+#include "app/shell/cli.h"
+#include "app/state/content_table.h"
+#include "authoring/check_content.h"
 #include "harness.h"
 
 namespace fs = std::filesystem;
-using app::ContentIssue;
-using app::ContentReport;
+using authoring::ContentIssue;
+using authoring::ContentReport;
 
 namespace {
 
@@ -19,7 +20,7 @@ std::string fixtureText(const std::string& name) {
 
 std::string listed(const ContentReport& report) {
   std::string s;
-  for (const ContentIssue& i : report.issues) s += app::describeIssue(i) + "\n";
+  for (const ContentIssue& i : report.issues) s += authoring::describeIssue(i) + "\n";
   return s;
 }
 
@@ -37,21 +38,21 @@ class EngineCheck : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string whyNot;
-    auto check = app::engineHeightCheck(whyNot);
+    auto check = authoring::engineHeightCheck(whyNot);
     ASSERT_TRUE(check) << whyNot;
     heights = *check;
   }
   harness::App app;
-  app::HeightCheck heights;
+  authoring::HeightCheck heights;
 };
 
 TEST_F(EngineCheck, ShippedFilePasses) {
   ContentReport report =
-      app::checkContent(platform::readFile(kShipped.string()).value_or(""), heights);
+      authoring::checkContent(platform::readFile(kShipped.string()).value_or(""), heights);
   EXPECT_TRUE(report.clean()) << listed(report);
   ASSERT_EQ(report.examens.size(), static_cast<size_t>(app::kExamenCount));
   int pages = 0;
-  for (const app::ExamenStats& s : report.examens) {
+  for (const authoring::ExamenStats& s : report.examens) {
     pages += s.pages;
     ASSERT_TRUE(s.tallest) << s.title;
     EXPECT_GT(*s.tallest, 0) << s.title;
@@ -98,7 +99,7 @@ TEST_F(EngineCheck, CatchesEveryFaultOfTheBrokenFixture) {
       {27, 1, "the title holds markup"},
       {35, 1, "looks like page text"},
   };
-  ContentReport report = app::checkContent(fixtureText("broken.csv"), heights);
+  ContentReport report = authoring::checkContent(fixtureText("broken.csv"), heights);
   for (const Expected& e : expected)
     EXPECT_TRUE(hasOnce(report, e.row, e.column, e.fragment))
         << e.row << "/" << e.column << " " << e.fragment << "\n"
@@ -125,7 +126,7 @@ TEST(CheckContent, FileLevelFaults) {
       {"trailing.csv", {{0, 0, "text after the last \"exit\" + line feed forms one more row"}}},
   };
   for (const Case& c : cases) {
-    ContentReport report = app::checkContent(fixtureText(c.fixture));
+    ContentReport report = authoring::checkContent(fixtureText(c.fixture));
     for (const Expected& e : c.issues)
       EXPECT_TRUE(hasOnce(report, e.row, e.column, e.fragment)) << c.fixture << ": " << e.fragment;
     EXPECT_EQ(report.issues.size(), c.issues.size()) << c.fixture << "\n" << listed(report);
@@ -143,14 +144,14 @@ std::string shippedWith(int row, const std::string& record) {
 }
 
 TEST(CheckContent, HeightsComeFromTheMeasureGiven) {
-  app::HeightCheck check;
+  authoring::HeightCheck check;
   check.method = "measured by the test";
-  check.measure = [](const std::string& markup) -> std::optional<app::PageHeight> {
+  check.measure = [](const std::string& markup) -> std::optional<authoring::PageHeight> {
     if (markup.find("SIN MEDIDA") != std::string::npos) return std::nullopt;
     bool tall = markup.find("LARGO") != std::string::npos;
-    return app::PageHeight{tall ? 5000.0 : 100.0, tall};
+    return authoring::PageHeight{tall ? 5000.0 : 100.0, tall};
   };
-  ContentReport report = app::checkContent(
+  ContentReport report = authoring::checkContent(
       shippedWith(4, "Cuatro,Una página LARGO.,Otra SIN MEDIDA.,Una normal."), check);
   EXPECT_TRUE(hasOnce(report, 4, 2,
                       "the page is 5000 units tall at the largest text size (measured by the "
@@ -173,7 +174,7 @@ TEST(CheckContent, PageSizeLimits) {
   };
   for (const Case& c : cases) {
     ContentReport report =
-        app::checkContent(shippedWith(9, "Nueve,Introducción normal.," + c.text));
+        authoring::checkContent(shippedWith(9, "Nueve,Introducción normal.," + c.text));
     EXPECT_EQ(report.clean(), c.shown) << c.text << "\n" << listed(report);
     EXPECT_EQ(report.examens[8].pages, c.shown ? 2 : 1) << c.text;
   }
@@ -188,7 +189,7 @@ TEST(CheckContent, QuotedFieldsPastTheDropLimitAreFine) {
     for (int p = 0; p < 5; ++p) file += ",\"Dijo \"\"sí\"\" entonces.\"";
     file += app::kRecordEnd;
   }
-  ContentReport report = app::checkContent(file);
+  ContentReport report = authoring::checkContent(file);
   EXPECT_TRUE(report.clean()) << listed(report);
 }
 
@@ -204,7 +205,7 @@ TEST(CheckContent, IssueNames) {
       {{3, "El descanso", 16, "m"}, "examen 3 \"El descanso\", step 14: m"},
       {{3, "", 17, "m"}, "examen 3, column 17: m"},
   };
-  for (const Case& c : cases) EXPECT_EQ(app::describeIssue(c.issue), c.text);
+  for (const Case& c : cases) EXPECT_EQ(authoring::describeIssue(c.issue), c.text);
 }
 
 int runCli(std::vector<std::string> args) {

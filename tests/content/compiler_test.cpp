@@ -2,12 +2,12 @@
 
 #include <fstream>
 
-#include "app/content_compiler.h"
-#include "app/content_table.h"
+#include "app/state/content_table.h"
+#include "authoring/content_compiler.h"
 #include "harness.h"
 
 namespace fs = std::filesystem;
-using app::ExamenSource;
+using authoring::ExamenSource;
 
 namespace {
 
@@ -30,7 +30,7 @@ std::vector<ExamenSource> shippedSources() {
   std::vector<std::string> errors;
   for (int i = 1; i <= app::kExamenCount; ++i) {
     std::string name = (i < 10 ? "0" : "") + std::to_string(i) + ".txt";
-    auto src = app::readExamenSource(readAll(kSources / name), name, errors);
+    auto src = authoring::readExamenSource(readAll(kSources / name), name, errors);
     if (src) out.push_back(*src);
   }
   EXPECT_TRUE(errors.empty()) << errors.front();
@@ -48,7 +48,7 @@ TEST(JoinParagraphs, SentenceEndsOpenAGapOtherBreaksALine) {
       {{{"«Amén»"}, {"Uno…"}, {"¡Sí!"}, {"x"}}, "«Amén»\nUno…\n¡Sí!\nx"},
       {{{"Solo."}}, "Solo."},
   };
-  for (const Case& c : cases) EXPECT_EQ(app::joinParagraphs(c.blocks), c.text);
+  for (const Case& c : cases) EXPECT_EQ(authoring::joinParagraphs(c.blocks), c.text);
 }
 
 TEST(ReadExamenSource, SectionsParagraphsAndBullets) {
@@ -56,7 +56,7 @@ TEST(ReadExamenSource, SectionsParagraphsAndBullets) {
   const std::string text =
       "title: El día\nenglish: The Day\n---\nIntro uno.\n\nIntro dos?\n---\nPaso:\n\n"
       "• a\n• b\n\n\nÚltimo…  \n";
-  auto src = app::readExamenSource(text, "01.txt", errors);
+  auto src = authoring::readExamenSource(text, "01.txt", errors);
   ASSERT_TRUE(src) << errors.front();
   EXPECT_EQ(src->title, "El día");
   EXPECT_EQ(src->english, "The Day");
@@ -65,7 +65,7 @@ TEST(ReadExamenSource, SectionsParagraphsAndBullets) {
 
   std::string crlf;
   for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  auto again = app::readExamenSource(crlf, "01.txt", errors);
+  auto again = authoring::readExamenSource(crlf, "01.txt", errors);
   ASSERT_TRUE(again);
   EXPECT_EQ(again->pages, src->pages);
 }
@@ -91,7 +91,7 @@ TEST(ReadExamenSource, Faults) {
   };
   for (const Case& c : cases) {
     std::vector<std::string> errors;
-    EXPECT_FALSE(app::readExamenSource(c.text, "07.txt", errors)) << c.text;
+    EXPECT_FALSE(authoring::readExamenSource(c.text, "07.txt", errors)) << c.text;
     ASSERT_FALSE(errors.empty()) << c.text;
     EXPECT_NE(errors.front().find(std::string("07.txt ") + c.message), std::string::npos)
         << errors.front();
@@ -99,9 +99,9 @@ TEST(ReadExamenSource, Faults) {
 }
 
 TEST(EncodeField, QuotedOnlyWhenItHoldsAQuote) {
-  EXPECT_EQ(app::encodeField("uno, dos"), "uno@|@ dos");
-  EXPECT_EQ(app::encodeField("di \"sí\", ya"), "\"di \"\"sí\"\"@|@ ya\"");
-  EXPECT_EQ(app::encodeField(""), "");
+  EXPECT_EQ(authoring::encodeField("uno, dos"), "uno@|@ dos");
+  EXPECT_EQ(authoring::encodeField("di \"sí\", ya"), "\"di \"\"sí\"\"@|@ ya\"");
+  EXPECT_EQ(authoring::encodeField(""), "");
 }
 
 // The shipped file is what the sources compile to, and the app reads back
@@ -109,7 +109,7 @@ TEST(EncodeField, QuotedOnlyWhenItHoldsAQuote) {
 TEST(ShippedContent, MatchesItsSources) {
   std::vector<ExamenSource> sources = shippedSources();
   ASSERT_EQ(sources.size(), static_cast<size_t>(app::kExamenCount));
-  std::string csv = app::compileContent(sources);
+  std::string csv = authoring::compileContent(sources);
   EXPECT_EQ(csv, readAll(kShipped)) << "the shipped content file is out of date: rebuild";
 
   app::ContentTable table = app::parseContent(readAll(kShipped));
@@ -162,7 +162,7 @@ TEST(CompileContent, QuotesPastTheDropLimitComeBack) {
                "Otra \"cita\". \n\tY más."};
     examens.push_back(e);
   }
-  app::ContentTable table = app::parseContent(app::compileContent(examens));
+  app::ContentTable table = app::parseContent(authoring::compileContent(examens));
   for (size_t r = 0; r < examens.size(); ++r) {
     EXPECT_EQ(table[r][0], examens[r].title);
     for (size_t p = 0; p < examens[r].pages.size(); ++p)
@@ -190,7 +190,7 @@ class SourceFolder : public ::testing::Test {
 };
 
 TEST_F(SourceFolder, CompilesTheShippedFile) {
-  app::CompileOutcome out = app::compileContentDir(dir.path(), {});
+  authoring::CompileOutcome out = authoring::compileContentDir(dir.path(), {});
   ASSERT_TRUE(out.errors.empty()) << out.errors.front();
   EXPECT_EQ(out.csv, readAll(kShipped));
   EXPECT_EQ(out.pages, 253);
@@ -211,7 +211,7 @@ TEST_F(SourceFolder, RefusesWhatTheAppWouldShowWrongly) {
   for (const Case& c : cases) {
     fresh();
     replaceIn(c.file, c.from, c.to);
-    app::CompileOutcome out = app::compileContentDir(dir.path(), {});
+    authoring::CompileOutcome out = authoring::compileContentDir(dir.path(), {});
     EXPECT_TRUE(out.csv.empty()) << c.message;
     ASSERT_FALSE(out.errors.empty()) << c.message;
     EXPECT_NE(out.errors.front().find(c.message), std::string::npos) << out.errors.front();
@@ -220,7 +220,7 @@ TEST_F(SourceFolder, RefusesWhatTheAppWouldShowWrongly) {
 
 TEST_F(SourceFolder, RefusesAGapInTheNumbers) {
   fs::remove(dir.path() / "12.txt");
-  app::CompileOutcome out = app::compileContentDir(dir.path(), {});
+  authoring::CompileOutcome out = authoring::compileContentDir(dir.path(), {});
   ASSERT_EQ(out.errors.size(), 1u);
   EXPECT_EQ(out.errors[0], "13.txt: the examens must be numbered without gaps; 12.txt is missing");
   EXPECT_TRUE(out.csv.empty());
@@ -228,7 +228,7 @@ TEST_F(SourceFolder, RefusesAGapInTheNumbers) {
 
 TEST_F(SourceFolder, RefusesAnExamenTooFew) {
   fs::remove(dir.path() / "34.txt");
-  app::CompileOutcome out = app::compileContentDir(dir.path(), {});
+  authoring::CompileOutcome out = authoring::compileContentDir(dir.path(), {});
   ASSERT_FALSE(out.errors.empty());
   EXPECT_NE(out.errors.front().find("holds 33 examen record(s); the app shows 34"),
             std::string::npos)

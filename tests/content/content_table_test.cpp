@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "app/content_table.h"
+#include "app/state/content_table.h"
 #include "harness.h"
 
 using app::ContentTable;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/layout_command.h"
+#include "authoring/layout_command.h"
 #include "funx/geometry.h"
 #include "harness.h"
 #include "platform/text/fonts.h"
@@ -120,7 +120,7 @@ class LayoutTest : public ::testing::Test {
   static Layout lay(const textrender::Params& p) {
     Layout out;
     out.group = textrender::autoWrappedText(p);
-    out.json = app::describeLayout(*out.group);
+    out.json = authoring::describeLayout(*out.group);
     double top = out.group->yAdjustment.value_or(0);
     // Positions from the description; the style of each piece from the
     // piece itself, since a link's attributes may carry a "color" of their

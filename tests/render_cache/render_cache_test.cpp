@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/layout_command.h"
+#include "authoring/layout_command.h"
 #include "funx/geometry.h"
 #include "harness.h"
 #include "platform/system/md4.h"
@@ -39,7 +39,7 @@ Params page(const std::string& text, double width) {
 }
 
 nlohmann::json pieces(const std::shared_ptr<ResultGroup>& g) {
-  return app::describeLayout(*g)["pieces"];
+  return authoring::describeLayout(*g)["pieces"];
 }
 
 struct Fixture {

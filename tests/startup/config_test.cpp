@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/config.h"
+#include "app/shell/config.h"
 
 using app::DeviceClass;
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/settings.h"
+#include "app/state/settings.h"
 #include "harness.h"
 #include "platform/json/json_store.h"
 

@@ -2,9 +2,10 @@
 
 #include <filesystem>
 
-#include "app/scene_tutorial.h"
-#include "app/settings.h"
-#include "app/startup.h"
+#include "app/screens/tutorial/scene_tutorial.h"
+#include "app/shell/screens.h"
+#include "app/shell/startup.h"
+#include "app/state/settings.h"
 #include "harness.h"
 #include "platform/analytics/memory_sink.h"
 #include "platform/audio/headless_audio.h"
@@ -100,7 +101,7 @@ TEST(Startup, UnreadableSettingsAreKeptAsideAndDefaultsWritten) {
 
 namespace {
 SceneTutorial* tutorial(Started& s) {
-  return static_cast<SceneTutorial*>(s.app->scenes().find("SceneTutorial"));
+  return static_cast<SceneTutorial*>(s.app->scenes().find(app::kSceneTutorial));
 }
 platform::DisplayObject* child(SceneTutorial* t, size_t i) {
   return t->view()->child(i).get();

@@ -11,7 +11,8 @@
 #include <iostream>
 #include <memory>
 
-#include "app/content_compiler.h"
+#include "app/state/content_table.h"
+#include "authoring/content_compiler.h"
 #include "platform/storage/storage.h"
 
 namespace {
@@ -38,17 +39,17 @@ int main(int argc, char** argv) {
   CLI11_PARSE(cli, argc, argv);
 
   // Page heights need the laid-out style sheet and fonts.
-  app::HeightCheck heights;
-  std::unique_ptr<app::CommandRuntime> runtime;
+  authoring::HeightCheck heights;
+  std::unique_ptr<authoring::CommandRuntime> runtime;
   if (!resources.empty()) {
-    runtime = std::make_unique<app::CommandRuntime>(resources);
+    runtime = std::make_unique<authoring::CommandRuntime>(resources);
     std::string whyNot;
-    if (auto check = app::engineHeightCheck(whyNot))
+    if (auto check = authoring::engineHeightCheck(whyNot))
       heights = *check;
     else
       std::cout << "orantia-content: page heights not checked: " << whyNot << std::endl;
   }
-  app::CompileOutcome outcome = app::compileContentDir(sources, heights);
+  authoring::CompileOutcome outcome = authoring::compileContentDir(sources, heights);
   if (!outcome.errors.empty()) {
     for (const std::string& e : outcome.errors) std::cerr << e << std::endl;
     std::cerr << "orantia-content: " << out << " not written: " << outcome.errors.size()

@@ -1,4 +1,4 @@
-#include "app/page_markup.h"
+#include "app/screens/examen/page_markup.h"
 
 namespace app {
 
@@ -46,7 +46,7 @@ textrender::Params stepPageParams(const std::string& markup, double width,
   p.text = markup;
   p.width = width;
   p.minCharCount = 5;
-  p.maxHeight = 3767.0;
+  p.maxHeight = kPageHeightLimit;
   p.minWordLen = 2;
   p.textstyles = std::move(styles);
   p.defaultStyle = "Normal";

@@ -1,9 +1,9 @@
-#include "app/startup.h"
+#include "app/shell/startup.h"
 
 #include <cstdlib>
 #include <iostream>
 
-#include "app/scene_tutorial.h"
+#include "app/shell/screens.h"
 #include "funx/files.h"
 #include "platform/analytics/remote_settings.h"
 #include "platform/json/json_store.h"
@@ -56,15 +56,13 @@ std::shared_ptr<AppContext> startApp(platform::Runtime& rt) {
   banner("main - Opened New Session");                                         // 12
   rt.analytics().logEvent("Opened New Session", "Opened New Session", today);  // 13
 
-  std::weak_ptr<AppContext> weak = ctx;
-  rt.scenes().registerScene("SceneTutorial",
-                            [weak] { return std::make_unique<SceneTutorial>(weak.lock()); });
+  registerScreens(rt, ctx);
   if (ctx->settings().tutorialStage == std::optional<int>(1)) {  // 14
     banner("main - go to SceneTutorial");
-    rt.scenes().gotoScene("SceneTutorial", 700);
+    rt.scenes().gotoScene(kSceneTutorial, 700);
   } else {
     banner("main - go to SceneExamen");
-    rt.scenes().gotoScene("SceneExamen", 700);
+    rt.scenes().gotoScene(kSceneExamen, 700);
   }
   return ctx;
 }

@@ -15,6 +15,10 @@ namespace app {
 using ContentRow = std::vector<std::string>;
 using ContentTable = std::vector<ContentRow>;
 
+// The number of examens the app shows; the content file holds one record
+// for each, then the empty record after the last separator.
+inline constexpr int kExamenCount = 34;
+
 // The shipped content file, in the resource directory.
 inline constexpr const char* kContentFile = "assets/examens_feb28-2018.csv";
 // The parsed copy, in the temporary directory.

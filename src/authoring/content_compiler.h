@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/check_content.h"
+#include "authoring/check_content.h"
 
-namespace app {
+namespace authoring {
 
 // One examen as its author writes it (content/NN.txt):
 //
@@ -59,4 +59,4 @@ struct CompileOutcome {
 // texts and the checker must find nothing.
 CompileOutcome compileContentDir(const std::filesystem::path& dir, const HeightCheck& heights);
 
-}  // namespace app
+}  // namespace authoring

@@ -1,33 +1,16 @@
-#include "app/cli.h"
+#include "app/shell/cli.h"
 
 #include <algorithm>
 
 #include <CLI/CLI.hpp>
 #include <iostream>
 
-#include "app/check_content.h"
-#include "app/layout_command.h"
-#include "app/run_options.h"
+#include "app/shell/run_options.h"
+#include "authoring/check_content.h"
+#include "authoring/layout_command.h"
 #include "platform/system/system.h"
 
 namespace app {
-
-bool isWholeNumber(const std::string& s, size_t maxDigits) {
-  return !s.empty() && s.size() <= maxDigits &&
-         std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-bool parseScreenSize(const std::string& s, int& w, int& h) {
-  size_t x = s.find('x');
-  if (x == std::string::npos) return false;
-  std::string a = s.substr(0, x), b = s.substr(x + 1);
-  if (!isWholeNumber(a, 5) || !isWholeNumber(b, 5)) return false;
-  w = std::stoi(a);
-  h = std::stoi(b);
-  return w > 0 && h > 0;
-}
-
-namespace {}  // namespace
 
 int runCommandLine(int argc, char** argv) {
   CLI::App cli{"Orantia: a daily Examen in Spanish.\n"};
@@ -50,16 +33,17 @@ int runCommandLine(int argc, char** argv) {
   cli.add_option("--snapshot", o.snapshot, "Draw the last frame to FILE.png and quit");
   cli.add_option("--analytics-log", o.analyticsLog, "Mirror analytics events to FILE (JSON lines)");
   int commandStatus = 0;
-  addLayoutCommand(cli, commandStatus);
-  CheckContentOptions checkContent;
+  authoring::addLayoutCommand(cli, commandStatus);
+  authoring::CheckContentOptions checkContent;
   CLI::App* checkCmd = cli.add_subcommand(
       "check-content", "Check an examen content file for what would go wrong in the app");
   checkCmd->add_option("FILE", checkContent.file,
                        "The content file (the shipped assets/examens_feb28-2018.csv by default)");
   checkCmd->add_flag("--stats", checkContent.stats,
                      "Also list each examen's pages, longest page and tallest page");
-  checkCmd->callback(
-      [&] { commandStatus = runCheckContent(checkContent, argc > 0 ? argv[0] : "orantia"); });
+  checkCmd->callback([&] {
+    commandStatus = authoring::runCheckContent(checkContent, argc > 0 ? argv[0] : "orantia");
+  });
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

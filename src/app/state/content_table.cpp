@@ -1,8 +1,8 @@
-#include "app/content_table.h"
+#include "app/state/content_table.h"
 
 #include <iostream>
 
-#include "app/page_markup.h"
+#include "app/screens/examen/page_markup.h"
 
 namespace app {
 

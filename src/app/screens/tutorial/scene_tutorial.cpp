@@ -1,8 +1,9 @@
-#include "app/scene_tutorial.h"
+#include "app/screens/tutorial/scene_tutorial.h"
 
 #include <cmath>
 #include <iostream>
 
+#include "app/shell/screens.h"
 #include "platform/display/factory.h"
 #include "platform/runtime.h"
 
@@ -10,7 +11,7 @@ namespace app {
 
 namespace {
 const std::string kRule(52, '-');
-const char* kName = "SceneTutorial";
+const char* kName = kSceneTutorial;
 
 std::shared_ptr<platform::DisplayObject> picture(const std::string& file) {
   // Sized later by the layout; a missing picture leaves an empty group.
@@ -198,7 +199,7 @@ void SceneTutorial::leave() {
   ctx_->logEvent("Tutorial Closed", "Tutorial Closed");
   platform::audio::PlayOptions click;
   rt.audio().play(clickSound_, click);
-  rt.scenes().gotoScene("SceneExamen", 888);
+  rt.scenes().gotoScene(kSceneExamen, 888);
 }
 
 }  // namespace app

@@ -5,7 +5,7 @@
 
 #include "textrender/result_group.h"
 
-namespace app {
+namespace authoring {
 
 struct LayoutOptions;
 
@@ -17,4 +17,4 @@ int runLayoutCommand(const LayoutOptions& o);
 // each with its text object's bottom-left corner in the result's space.
 nlohmann::json describeLayout(const textrender::ResultGroup& result);
 
-}  // namespace app
+}  // namespace authoring

@@ -1,4 +1,4 @@
-#include "app/config.h"
+#include "app/shell/config.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "app/app_context.h"
+#include "app/state/app_context.h"
 
 namespace app {
 

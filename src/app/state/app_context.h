@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "app/content_table.h"
-#include "app/settings.h"
+#include "app/state/content_table.h"
+#include "app/state/settings.h"
 #include "platform/runtime.h"
 
 namespace app {

@@ -13,6 +13,10 @@ namespace app {
 // breaks, tabs vanish and bullets become the bullet entity.
 std::string pageMarkup(const std::string& text, const std::string& textSizeClass);
 
+// The vertical limit the examen screen gives the layout of a page: the
+// words of lines below it are dropped.
+inline constexpr double kPageHeightLimit = 3767;
+
 // The text engine call the examen screen makes for a step page of the given
 // markup and width (vertical limit 3767, cache off, HTML spacing).
 textrender::Params stepPageParams(const std::string& markup, double width,

@@ -1,13 +1,22 @@
-#include "app/content_compiler.h"
+#include "authoring/content_compiler.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "app/content_table.h"
-#include "app/page_markup.h"
+#include "app/screens/examen/page_markup.h"
+#include "app/state/content_table.h"
 #include "platform/storage/storage.h"
 
-namespace app {
+namespace authoring {
+
+// The app's own definitions this command works with.
+using app::ContentRow;
+using app::ContentTable;
+using app::kCommaMark;
+using app::kRecordEnd;
+using app::parseContent;
+using app::replaceLimited;
+using app::splitAll;
 
 namespace {
 
@@ -214,4 +223,4 @@ CompileOutcome compileContentDir(const std::filesystem::path& dir, const HeightC
   return out;
 }
 
-}  // namespace app
+}  // namespace authoring

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/app_context.h"
+#include "app/state/app_context.h"
 #include "platform/display/shapes.h"
 #include "platform/scene/scene.h"
 

@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "app/state/settings.h"
 
 #include <algorithm>
 #include <cctype>

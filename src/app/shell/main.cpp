@@ -1,4 +1,4 @@
-#include "app/cli.h"
+#include "app/shell/cli.h"
 
 int main(int argc, char** argv) {
   return app::runCommandLine(argc, argv);

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <iostream>
 
-#include "app/config.h"
-#include "app/run_options.h"
-#include "app/script.h"
-#include "app/startup.h"
+#include "app/shell/config.h"
+#include "app/shell/run_options.h"
+#include "app/shell/script.h"
+#include "app/shell/startup.h"
 #include "platform/analytics/file_sink.h"
 #include "platform/analytics/remote_settings.h"
 #include "platform/audio/audio_factory.h"

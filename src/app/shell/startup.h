@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/app_context.h"
+#include "app/state/app_context.h"
 #include "platform/runtime.h"
 
 namespace app {

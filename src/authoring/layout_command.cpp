@@ -1,5 +1,5 @@
-#include "app/layout_command.h"
-#include "app/run_options.h"
+#include "authoring/layout_command.h"
+#include "app/shell/run_options.h"
 
 #include <filesystem>
 #include <iostream>
@@ -16,7 +16,10 @@
 #include "textrender/layout.h"
 #include "textrender/text_styles.h"
 
-namespace app {
+namespace authoring {
+
+// The app's own definitions this command works with.
+using app::parseScreenSize;
 
 struct LayoutOptions {
   std::string input;
@@ -258,4 +261,4 @@ int runLayoutCommand(const LayoutOptions& o) {
   return 0;
 }
 
-}  // namespace app
+}  // namespace authoring

@@ -1,4 +1,4 @@
-#include "app/check_content.h"
+#include "authoring/check_content.h"
 
 #include <unistd.h>
 
@@ -10,8 +10,8 @@
 #include <set>
 #include <sstream>
 
-#include "app/content_table.h"
-#include "app/page_markup.h"
+#include "app/screens/examen/page_markup.h"
+#include "app/state/content_table.h"
 #include "platform/audio/audio_factory.h"
 #include "platform/runtime.h"
 #include "platform/storage/storage.h"
@@ -20,7 +20,21 @@
 #include "textrender/layout.h"
 #include "textrender/text_styles.h"
 
-namespace app {
+namespace authoring {
+
+// The app's own definitions this command works with.
+using app::ContentRow;
+using app::ContentTable;
+using app::kCommaMark;
+using app::kContentFile;
+using app::kExamenCount;
+using app::kPageHeightLimit;
+using app::kRecordEnd;
+using app::pageMarkup;
+using app::parseContent;
+using app::replaceLimited;
+using app::splitAll;
+using app::stepPageParams;
 
 namespace {
 
@@ -640,4 +654,4 @@ int runCheckContent(const CheckContentOptions& options, const std::string& progr
   return report.clean() ? 0 : 1;
 }
 
-}  // namespace app
+}  // namespace authoring

@@ -7,14 +7,8 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace authoring {
 
-// The number of examens the app shows; the content file holds one record
-// for each, then the empty record after the last separator.
-inline constexpr int kExamenCount = 34;
-// The vertical limit the examen screen gives the layout of a page: the
-// words of lines below it are dropped.
-inline constexpr double kPageHeightLimit = 3767;
 // The text size class with the largest letters, so the tallest pages.
 inline constexpr const char* kLargestTextSize = "textsizexlarge";
 
@@ -105,4 +99,4 @@ struct CheckContentOptions {
 // it has issues, 2 when it cannot be read.
 int runCheckContent(const CheckContentOptions& options, const std::string& programPath);
 
-}  // namespace app
+}  // namespace authoring

@@ -1,4 +1,4 @@
-#include "app/script.h"
+#include "app/shell/script.h"
 
 #include <cmath>
 #include <iostream>

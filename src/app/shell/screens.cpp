@@ -1,0 +1,15 @@
+#include "app/shell/screens.h"
+
+#include "app/screens/tutorial/scene_tutorial.h"
+#include "platform/runtime.h"
+
+namespace app {
+
+void registerScreens(platform::Runtime& rt, const std::shared_ptr<AppContext>& ctx) {
+  // The screens hold the context weakly: it outlives them only while the app runs.
+  std::weak_ptr<AppContext> weak = ctx;
+  rt.scenes().registerScene(kSceneTutorial,
+                            [weak] { return std::make_unique<SceneTutorial>(weak.lock()); });
+}
+
+}  // namespace app
