@@ -1,0 +1,7 @@
+#include "app/screens/options/music_section.h"
+
+namespace app::options {
+
+MusicSection::MusicSection(const SectionContext&, double) {}
+
+}  // namespace app::options
