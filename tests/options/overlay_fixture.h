@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,7 +34,9 @@ class Beneath : public platform::Scene {
   void overlayOut() override {
     ++overlayOuts;
     overlayOutAt = runtime().now();
+    if (onOverlayOut) onOverlayOut();
   }
+  std::function<void()> onOverlayOut;
   int overlayOuts = 0;
   double overlayOutAt = -1;
   int touches = 0;
