@@ -222,3 +222,16 @@ TEST(ExamenChooser, RowShowsPressedOnlyAfterTheTouchDelay) {
   o.app->advance(kFrame);
   EXPECT_EQ(o.settings().todaysExamen, 2);  // a slow tap still chooses
 }
+
+TEST(ExamenChooser, RowsTakeNoTapWhileTheOverlaySlidesOut) {
+  Overlay o;
+  o.open(1500);
+  auto [x, y] = rowCentre(o, 3);
+  o.overlay()->requestClose(app::options::CloseTrigger::CloseButton);
+  o.app->tap(x, y);  // the panel is still over the screen
+  o.app->advance(1000);
+  EXPECT_EQ(o.settings().todaysExamen, 7);
+  EXPECT_FALSE(o.stored());
+  EXPECT_EQ(o.beneath->overlayOuts, 1);
+  EXPECT_EQ(o.beneath->touches, 0);
+}

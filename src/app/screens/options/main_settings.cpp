@@ -266,6 +266,7 @@ void MainSettings::requestClose(options::CloseTrigger trigger) {
   if (rt.scenes().overlay() != this) return;
   closing_ = true;
   rt.timers().cancel(fadeTimer_);
+  shieldWhileClosing();
   const Closing c = closingFor(trigger);
   // The closing fades replace a fade-in that may still be running.
   for (auto& g : {strip_, examenGroup_, settingsGroup_, aboutGroup_})
@@ -276,11 +277,26 @@ void MainSettings::requestClose(options::CloseTrigger trigger) {
   rt.scenes().hideOverlay(c.slideMs);  // calls overlayOut of the screen beneath first
 }
 
+void MainSettings::shieldWhileClosing() {
+  // The sliding overlay still lies over the screen; a tap on a row or a
+  // segment now would change the record after the screen beneath has read it.
+  if (!view() || view()->findByName("closingShield")) return;
+  auto& rt = ctx_->rt();
+  auto shield = platform::newRect(0, 0, rt.contentWidth(), rt.contentHeight(), view().get());
+  shield->name = "closingShield";
+  shield->anchorX = shield->anchorY = 0;
+  shield->alpha = 0;
+  shield->isHitTestable = true;
+  shield->addTouchListener([](platform::TouchEvent&) { return true; });
+  shield->addTapListener([](platform::TapEvent&) { return true; });
+}
+
 void MainSettings::hide(platform::ScenePhase phase) {
   if (phase != platform::ScenePhase::Will) return;
   // Closed from elsewhere (another screen opened): the fade-in must not run.
   closing_ = true;
   ctx_->rt().timers().cancel(fadeTimer_);
+  shieldWhileClosing();
 }
 
 void MainSettings::destroy() {

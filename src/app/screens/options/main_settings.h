@@ -45,6 +45,7 @@ class MainSettings : public platform::Scene {
   void onSegment(platform::widgets::SegmentEvent& e);
   void showSection(int section, const std::string& label);
   void fadeInSections();
+  void shieldWhileClosing();
 
   std::shared_ptr<AppContext> ctx_;
   // What the overlay reads when it opens and keeps while it is open.
