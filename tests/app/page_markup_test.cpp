@@ -26,6 +26,7 @@ TEST(PageMarkup, ConversionTable) {
       {"uno\n\ndos", "uno<br />dos"},              // a pair of line feeds is one break
       {"uno\n\n\ndos", "uno<br /><br />dos"},
       {"a\rb", "a<br />b"},
+      {"a\r\nb", "a<br /><br />b"},  // CR LF: two breaks
       {"\xE2\x80\xA2 uno", " &#8226;  uno"},
       {"<em>x</em>\tz", "xz"},
       {"<ul><li>a</li>\n<li>b</li></ul>", "<ul><li>a</li><br /><li>b</li></ul>"},

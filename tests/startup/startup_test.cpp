@@ -63,14 +63,16 @@ TEST(Startup, FirstStartMakesAndSavesTheRecordAndOpensTheTutorial) {
 TEST(Startup, StoredRecordAtStageTwoOrThreeGoesToTheExamenUnchanged) {
   for (int stage : {2, 3}) {
     Started s;
-    Settings rec = firstStartDefaults({"2026-01-02", "x", 2, 720, 1280, "none"});
+    // Chosen on the harness's day: the examen screen keeps what it finds.
+    Settings rec = firstStartDefaults({"2026-03-04", "x", 2, 720, 1280, "none"});
     rec.tutorialStage = stage;
     rec.todaysExamen = 17;
     ASSERT_TRUE(saveSettings(rec, s.app->storage().dir(platform::Dir::Documents)));
     harness::Console console;
     s.start();
     EXPECT_TRUE(console.contains("main - go to SceneExamen")) << stage;
-    EXPECT_EQ(s.ctx->settings().selectedDate, "2026-01-02");
+    EXPECT_TRUE(console.contains("SceneExamen - Today's examen: 17")) << stage;
+    EXPECT_EQ(s.ctx->settings().selectedDate, "2026-03-04");
     EXPECT_EQ(s.ctx->settings().todaysExamen, 17);
   }
 }
@@ -185,7 +187,7 @@ TEST(Tutorial, ATouchEndingAnywhereLeavesOnceAndLaterTurnsDoNothing) {
   s.app->drag(100, 200, 400, 900, 300);  // moves, then ends: still leaves
   s.app->tap(300, 300);
   EXPECT_EQ(console.count("SceneTutorial - tutorial closed..."), 1u);
-  EXPECT_EQ(console.count("no scene named \"SceneExamen\""), 1u);
+  EXPECT_EQ(console.count("in SceneExamen - starting..."), 1u);
   EXPECT_TRUE(s.sent("Tutorial Closed"));
   auto* audio = dynamic_cast<platform::audio::HeadlessAudio*>(&s.app->audio());
   ASSERT_NE(audio, nullptr);

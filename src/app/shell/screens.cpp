@@ -1,5 +1,6 @@
 #include "app/shell/screens.h"
 
+#include "app/screens/examen/scene_examen.h"
 #include "app/screens/options/main_settings.h"
 #include "app/screens/tutorial/scene_tutorial.h"
 #include "platform/runtime.h"
@@ -11,6 +12,8 @@ void registerScreens(platform::Runtime& rt, const std::shared_ptr<AppContext>& c
   std::weak_ptr<AppContext> weak = ctx;
   rt.scenes().registerScene(kSceneTutorial,
                             [weak] { return std::make_unique<SceneTutorial>(weak.lock()); });
+  rt.scenes().registerScene(kSceneExamen,
+                            [weak] { return std::make_unique<SceneExamen>(weak.lock()); });
   rt.scenes().registerScene(kSceneOptions,
                             [weak] { return std::make_unique<MainSettings>(weak.lock()); });
 }

@@ -1,5 +1,7 @@
 #include "app/shell/script.h"
 
+#include "app/shell/tree_dump.h"
+
 #include <cmath>
 #include <iostream>
 #include <sstream>
@@ -21,6 +23,7 @@ const Form kForms[] = {
     {"drag", ScriptCommand::Drag, 5, false, "drag X1 Y1 X2 Y2 MS"},
     {"rotate", ScriptCommand::Rotate, 0, false, "rotate"},
     {"snapshot", ScriptCommand::Snapshot, 0, true, "snapshot FILE.png"},
+    {"dump", ScriptCommand::Dump, 0, true, "dump FILE.json"},
     {"key", ScriptCommand::Key, 0, true, "key NAME"},
     {"quit", ScriptCommand::Quit, 0, false, "quit"},
 };
@@ -48,8 +51,9 @@ std::optional<std::vector<ScriptCommand>> parseScript(const std::string& text, S
     for (const Form& f : kForms)
       if (w[0] == f.word) form = &f;
     if (!form) {
-      err = {n, "unknown command \"" + w[0] +
-                    "\"; expected one of wait, tap, touch, drag, rotate, snapshot, key, quit"};
+      err = {n,
+             "unknown command \"" + w[0] +
+                 "\"; expected one of wait, tap, touch, drag, rotate, snapshot, dump, key, quit"};
       return std::nullopt;
     }
     ScriptCommand c{form->kind, {}, {}, n};
@@ -99,6 +103,12 @@ void ScriptRunner::execute(const ScriptCommand& c) {
       break;
     case ScriptCommand::Snapshot:
       if (!rt_.snapshot(c.text)) {
+        std::cerr << "script line " << c.line << ": cannot write " << c.text << std::endl;
+        failed_ = true;
+      }
+      break;
+    case ScriptCommand::Dump:
+      if (!writeTreeDump(rt_, c.text)) {
         std::cerr << "script line " << c.line << ": cannot write " << c.text << std::endl;
         failed_ = true;
       }

@@ -10,7 +10,7 @@ namespace app {
 
 // One line of a script: coordinates in content units, times in ms.
 struct ScriptCommand {
-  enum Kind { Wait, Tap, Touch, Drag, Rotate, Snapshot, Key, Quit } kind;
+  enum Kind { Wait, Tap, Touch, Drag, Rotate, Snapshot, Dump, Key, Quit } kind;
   std::vector<double> numbers;
   std::string text;
   int line = 0;
