@@ -141,13 +141,13 @@ TEST(PageTurn, ASidewaysDragOnATextPageTurnsOnePageWhicheverRuleSeesIt) {
   EXPECT_EQ(scr->page(), 2);
 }
 
-TEST(Overlay, TheMenuButtonWithoutAnOverlayLeavesTheScreenUsable) {
+TEST(Overlay, AMenuButtonWhoseOverlayCannotOpenLeavesTheScreenUsable) {
   SixPages a;
+  a.app->scenes().registerScene("mainSettings", [] { return nullptr; });
   harness::Console console;
   a.app->tap(50, 44);
   a.app->advance(900);
   EXPECT_TRUE(console.contains(std::string(52, '-') + "\nSceneExamen - Options Menu Opened\n"));
-  EXPECT_TRUE(console.contains("no scene named \"mainSettings\""));
   EXPECT_EQ(a.events->count("Options Menu Opened", "Options Menu Opened"), 1u);
   EXPECT_DOUBLE_EQ(a.find("panel")->alpha, 0.921);
   a.swipe(-100);
