@@ -12,6 +12,7 @@
 
 #include "app/screens/examen/page_markup.h"
 #include "app/state/content_table.h"
+#include "authoring/style_rules.h"
 #include "platform/audio/audio_factory.h"
 #include "platform/runtime.h"
 #include "platform/storage/storage.h"
@@ -628,6 +629,7 @@ int runCheckContent(const CheckContentOptions& options, const std::string& progr
   std::string whyNot;
   std::optional<HeightCheck> heights = engineHeightCheck(whyNot);
   ContentReport report = checkContent(*text, heights ? *heights : HeightCheck{});
+  for (ContentIssue& issue : checkStyle(*text)) report.issues.push_back(std::move(issue));
 
   for (const ContentIssue& issue : report.issues) std::cout << describeIssue(issue) << std::endl;
   if (options.stats) {

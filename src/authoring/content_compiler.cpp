@@ -5,6 +5,7 @@
 
 #include "app/screens/examen/page_markup.h"
 #include "app/state/content_table.h"
+#include "authoring/style_rules.h"
 #include "platform/storage/storage.h"
 
 namespace authoring {
@@ -196,6 +197,12 @@ CompileOutcome compileContentDir(const std::filesystem::path& dir, const HeightC
   std::string csv = compileContent(examens);
   ContentReport report = checkContent(csv, heights);
   for (const ContentIssue& issue : report.issues) {
+    std::string from;
+    if (issue.row >= 1 && issue.row <= static_cast<int>(examens.size()))
+      from = examens[issue.row - 1].name + ": ";
+    out.errors.push_back(from + describeIssue(issue));
+  }
+  for (const ContentIssue& issue : checkStyle(csv)) {
     std::string from;
     if (issue.row >= 1 && issue.row <= static_cast<int>(examens.size()))
       from = examens[issue.row - 1].name + ": ";
