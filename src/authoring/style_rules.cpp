@@ -22,12 +22,12 @@ constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
 // Common vosotros forms that are not caught by their endings below.
 // "Sed" only as a capitalised imperative: lower case it is thirst.
 const std::set<std::string, std::less<>> kVosotrosWords = {
-    "vosotros", "vosotras", "os",     "vuestro", "vuestra", "vuestros", "vuestras",
-    "sois",     "dad",      "venid",  "id",      "mirad",   "haced",    "decid",
-    "tomad",    "comed",    "bebed",  "andad",   "amad",    "orad",     "velad",
-    "pedid",    "buscad",   "llamad", "perdonad", "aprended", "escuchad", "estad",
-    "tened",    "alegraos", "amaos",  "idos",    "venid",   "dejad",    "creed",
-    "vivid",    "salid",    "entrad", "mirad",   "levantaos", "sentaos"};
+    "vosotros", "vosotras", "os",     "vuestro",  "vuestra",   "vuestros", "vuestras",
+    "sois",     "dad",      "venid",  "id",       "mirad",     "haced",    "decid",
+    "tomad",    "comed",    "bebed",  "andad",    "amad",      "orad",     "velad",
+    "pedid",    "buscad",   "llamad", "perdonad", "aprended",  "escuchad", "estad",
+    "tened",    "alegraos", "amaos",  "idos",     "venid",     "dejad",    "creed",
+    "vivid",    "salid",    "entrad", "mirad",    "levantaos", "sentaos"};
 // Endings of vosotros forms that no other common word has: sabéis, estáis,
 // seréis, hicisteis, estabais, teníais.
 constexpr std::string_view kVosotrosEndings[] = {"áis", "éis", "steis", "abais", "íais"};
@@ -36,8 +36,12 @@ bool endsWith(std::string_view s, std::string_view tail) {
   return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
 }
 
-bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isAsciiLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // The length of the letter that starts at `i`: an ASCII letter or a letter of
 // the Latin-1 range (á, É, ñ, ü...), 0 for anything else.
@@ -172,9 +176,10 @@ class StyleChecker {
       if (!pages.empty()) closingPrayer(pages.back());
     }
     repeatedSentences();
-    std::stable_sort(issues_.begin(), issues_.end(), [](const ContentIssue& a, const ContentIssue& b) {
-      return a.row != b.row ? a.row < b.row : a.column < b.column;
-    });
+    std::stable_sort(issues_.begin(), issues_.end(),
+                     [](const ContentIssue& a, const ContentIssue& b) {
+                       return a.row != b.row ? a.row < b.row : a.column < b.column;
+                     });
     return std::move(issues_);
   }
 
@@ -211,22 +216,22 @@ class StyleChecker {
       if (l.find("amén") == std::string::npos) continue;
       if (lines[i] != kAmen) {
         add(p, "«Amén» inside the line " + guillemets(shortened(lines[i])) +
-                   ": end the prayer with » and set «Amén.» on a line of its own");
+                   ": end the prayer with ». and set «Amén.» on a line of its own");
       } else if (i == 0 || !isPrayerLine(lines[i - 1])) {
-        add(p, "«Amén.» follows no prayer: the prayer stands on the line before it, in «…»");
+        add(p, "«Amén.» follows no prayer: the prayer stands on the line before it, as «…».");
       }
     }
   }
 
   static bool isPrayerLine(const std::string& line) {
-    return line.rfind(kOpenQuote, 0) == 0 && endsWith(line, kCloseQuote);
+    return line.rfind(kOpenQuote, 0) == 0 && endsWith(line, std::string(kCloseQuote) + ".");
   }
 
   void closingPrayer(const Page& last) {
     std::vector<std::string> lines = linesOf(last.text);
     if (!lines.empty() && lines.back() == kAmen) return;  // what precedes it is checked above
     add(last,
-        "the examen does not end with its prayer: the last page ends with the prayer in «…» "
+        "the examen does not end with its prayer: the last page ends with the prayer as «…». "
         "and then «Amén.» on a line of its own");
   }
 
@@ -283,7 +288,8 @@ class StyleChecker {
   void sentences(const Page& p) {
     const std::string text = withoutTags(p.text);
     std::size_t start = 0;
-    auto take = [&](std::size_t end) {
+    // `mark` is the length of the sentence's closing mark, shown with it.
+    auto take = [&](std::size_t end, std::size_t mark) {
       std::string_view piece(text.data() + start, end - start);
       std::vector<Word> words = wordsOf(piece);
       if (static_cast<int>(words.size()) > kLongestSharedSentence) {
@@ -291,7 +297,7 @@ class StyleChecker {
         for (const Word& w : words) key += (key.empty() ? "" : " ") + lower(w.text);
         Sentence& s = sentences_[key];
         if (s.shown.empty()) {
-          std::string shown = trimmed(piece);
+          std::string shown = trimmed(text.substr(start, end + mark - start));
           if (shown.rfind("\xE2\x80\xA2", 0) == 0) shown = trimmed(shown.substr(3));  // •
           s.shown = shown;
         }
@@ -306,18 +312,19 @@ class StyleChecker {
         len = kEllipsis.size();
       }
       if (!ends) continue;
-      take(i);
+      take(i, text[i] == '\n' ? 0 : len);
       start = i + len;
       i = start - 1;
     }
-    take(text.size());
+    take(text.size(), 0);
   }
 
   void repeatedSentences() {
     for (const auto& [key, s] : sentences_) {
       if (static_cast<int>(s.where.size()) <= kMostExamensPerSentence) continue;
       std::string rows;
-      for (const auto& [row, at] : s.where) rows += (rows.empty() ? "" : ", ") + std::to_string(row);
+      for (const auto& [row, at] : s.where)
+        rows += (rows.empty() ? "" : ", ") + std::to_string(row);
       for (const auto& [row, at] : s.where)
         issues_.push_back({row, at.second, at.first,
                            "the sentence " + guillemets(shortened(s.shown)) + " stands in " +
@@ -340,14 +347,14 @@ class StyleChecker {
 const std::vector<std::string_view>& bibleAbbreviations() {
   static const std::vector<std::string_view> books = {
       // Old Testament
-      "Gn", "Ex", "Lv", "Nm", "Dt", "Jos", "Jue", "Rut", "1 Sam", "2 Sam", "1 Re", "2 Re",
-      "1 Cr", "2 Cr", "Esd", "Neh", "Tob", "Jdt", "Est", "1 Mac", "2 Mac", "Job", "Sal",
-      "Prov", "Ecl", "Cant", "Sab", "Eclo", "Is", "Jer", "Lam", "Bar", "Ez", "Dn", "Os", "Jl",
-      "Am", "Abd", "Jon", "Miq", "Nah", "Hab", "Sof", "Ag", "Zac", "Mal",
+      "Gn", "Ex", "Lv", "Nm", "Dt", "Jos", "Jue", "Rut", "1 Sam", "2 Sam", "1 Re", "2 Re", "1 Cr",
+      "2 Cr", "Esd", "Neh", "Tob", "Jdt", "Est", "1 Mac", "2 Mac", "Job", "Sal", "Prov", "Ecl",
+      "Cant", "Sab", "Eclo", "Is", "Jer", "Lam", "Bar", "Ez", "Dn", "Os", "Jl", "Am", "Abd", "Jon",
+      "Miq", "Nah", "Hab", "Sof", "Ag", "Zac", "Mal",
       // New Testament
-      "Mt", "Mc", "Lc", "Jn", "Hch", "Rom", "1 Cor", "2 Cor", "Gál", "Ef", "Flp", "Col",
-      "1 Tes", "2 Tes", "1 Tim", "2 Tim", "Tit", "Flm", "Heb", "Sant", "1 Pe", "2 Pe", "1 Jn",
-      "2 Jn", "3 Jn", "Jds", "Ap"};
+      "Mt", "Mc", "Lc", "Jn", "Hch", "Rom", "1 Cor", "2 Cor", "Gál", "Ef", "Flp", "Col", "1 Tes",
+      "2 Tes", "1 Tim", "2 Tim", "Tit", "Flm", "Heb", "Sant", "1 Pe", "2 Pe", "1 Jn", "2 Jn",
+      "3 Jn", "Jds", "Ap"};
   return books;
 }
 

@@ -229,7 +229,11 @@ TEST(CheckContentCommand, ExitStatusAndReport) {
     EXPECT_EQ(runCli({"check-content", harness::fixture("content/broken.csv").string()}), 1);
     EXPECT_TRUE(console.contains("examen 6 \"Corto\", step 1: the text \"Amén\" has 5 byte(s)"))
         << console.text();
-    EXPECT_TRUE(console.contains("29 problem(s)")) << console.text();
+    // The style guide's rules run too: none of its examens ends with a prayer.
+    EXPECT_TRUE(
+        console.contains("examen 1 \"Bueno\", step 1: the examen does not end with its prayer"))
+        << console.text();
+    EXPECT_TRUE(console.contains("62 problem(s)")) << console.text();
   }
   EXPECT_EQ(runCli({"check-content", "/nonexistent/content.csv"}), 2);
 }
