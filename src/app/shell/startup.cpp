@@ -7,6 +7,7 @@
 #include "funx/files.h"
 #include "platform/analytics/remote_settings.h"
 #include "platform/json/json_store.h"
+#include "platform/storage/storage.h"
 
 namespace app {
 
@@ -25,6 +26,15 @@ std::string analyticsTrackingId() {
 std::shared_ptr<AppContext> startApp(platform::Runtime& rt) {
   auto ctx = std::make_shared<AppContext>(rt);
   auto& storage = rt.storage();
+  // A run killed while saving leaves its temporary file behind; the file it
+  // was replacing is whole, so the leftover is only clutter.
+  size_t stale = 0;
+  for (platform::Dir d :
+       {platform::Dir::Documents, platform::Dir::Caches, platform::Dir::Temporary})
+    stale += platform::removeStaleTemporaries(storage.dir(d));
+  if (stale > 0)
+    std::cout << "main - removed " << stale << " temporary file" << (stale == 1 ? "" : "s")
+              << " left by an earlier run" << std::endl;
   const std::string today = rt.system().todayString();                               // 1
   const std::string store = rt.system().store;                                       // 2
   rt.analytics().init(kAnalyticsAppName, analyticsTrackingId());                     // 3

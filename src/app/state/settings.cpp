@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 
 #include "platform/json/json_store.h"
 #include "platform/storage/storage.h"
@@ -93,16 +97,31 @@ std::string hyphenated(const std::string& title) {
 }
 
 void warnKey(const char* key, const Json& value, const char* expected) {
-  std::cout << "main - settings: ignoring " << key << " = " << value.dump() << " (expected "
-            << expected << ")" << std::endl;
+  // A long value is cut: the line is for a person to read.
+  std::string shown = platform::dumpJson(value);
+  if (shown.size() > 80) shown = shown.substr(0, 77) + "...";
+  std::cout << "main - settings: ignoring " << key << " = " << shown << " (expected " << expected
+            << ")" << std::endl;
 }
 
-// A whole number, also when held as text ("12").
+// A whole number, also when held as text ("12"). One that an int cannot hold
+// is no whole number of the record, so it is not narrowed into one.
 std::optional<int> readInt(const Json& v) {
-  if (v.is_number_integer()) return v.get<int>();
+  constexpr auto lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+  if (v.is_number_unsigned()) {
+    auto u = v.get<uint64_t>();
+    if (u <= static_cast<uint64_t>(hi)) return static_cast<int>(u);
+    return std::nullopt;
+  }
+  if (v.is_number_integer()) {
+    auto n = v.get<int64_t>();
+    if (n >= lo && n <= hi) return static_cast<int>(n);
+    return std::nullopt;
+  }
   if (v.is_number_float()) {
     double d = v.get<double>();
-    if (d == static_cast<int>(d)) return static_cast<int>(d);
+    if (std::isfinite(d) && d >= lo && d <= hi && d == std::trunc(d)) return static_cast<int>(d);
+    return std::nullopt;
   }
   if (v.is_string()) {
     const std::string& s = v.get_ref<const std::string&>();
@@ -144,19 +163,32 @@ void readFlag(const Json& j, const char* key, std::optional<bool>& out) {
 
 }  // namespace
 
+std::vector<BackgroundRow> builtInBackgrounds() {
+  std::vector<BackgroundRow> rows;
+  for (const ExamenArt& e : examenArt())
+    rows.push_back({e.width, e.height, "wide", e.tone,
+                    std::to_string(e.row) + "-" + e.englishTitle + ".jpg", e.music});
+  return rows;
+}
+
+std::vector<std::string> builtInCircles() {
+  std::vector<std::string> rows;
+  for (const ExamenArt& e : examenArt()) {
+    std::string title = e.englishTitle;
+    // The emblem of row 7 keeps the spaces of its title.
+    std::string emblem = e.row == 7 ? title : hyphenated(title);
+    rows.push_back(std::to_string(e.row) + "-" + emblem + ".png");
+  }
+  return rows;
+}
+
 Settings firstStartDefaults(const FirstStartInput& in) {
   Settings s;
   s.selectedDate = in.today;
   s.dateFormatted = upper(in.longDate);
   int day = std::clamp(in.dayOfMonth, 1, 31);
-  for (const ExamenArt& e : examenArt()) {
-    std::string title = e.englishTitle;
-    s.backgrounds.push_back(
-        {e.width, e.height, "wide", e.tone, std::to_string(e.row) + "-" + title + ".jpg", e.music});
-    // The emblem of row 7 keeps the spaces of its title.
-    std::string emblem = e.row == 7 ? title : hyphenated(title);
-    s.circles.push_back(std::to_string(e.row) + "-" + emblem + ".png");
-  }
+  s.backgrounds = builtInBackgrounds();
+  s.circles = builtInCircles();
   s.musicSelection = musicLabels();
   bool large = in.contentWidth + in.contentHeight > 1700;
   s.defaultFontSize = large ? 3 : 2;
@@ -208,11 +240,18 @@ Settings fromJson(const Json& j) {
   readRangedInt(j, "todaysExamen", 1, 34, s.todaysExamen);
   readRangedInt(j, "customExamen", 1, 34, s.customExamen);
   readText(j, "dateFormatted", s.dateFormatted);
-  if (j.contains("backgrounds")) {
-    const Json& rows = j["backgrounds"];
-    bool ok = rows.is_array();
-    for (size_t i = 0; ok && i < rows.size(); ++i) {
-      const Json& r = rows[i];
+  // The static tables are kept as stored when whole; a table the screens
+  // cannot use (rows missing or malformed) gives way to the built-in one, so
+  // that no screen looks for a row that is not there.
+  auto fallBack = [](const char* key, const char* expected) {
+    std::cout << "main - settings: " << key << " unusable (expected " << expected
+              << "); using the built-in table" << std::endl;
+  };
+  {
+    const Json* rows = j.contains("backgrounds") ? &j["backgrounds"] : nullptr;
+    bool ok = rows && rows->is_array() && rows->size() == examenArt().size();
+    for (size_t i = 0; ok && i < rows->size(); ++i) {
+      const Json& r = (*rows)[i];
       if (!r.is_array() || r.size() < 6 || !readInt(r[0]) || !readInt(r[1]) || !r[2].is_string() ||
           !r[3].is_string() || !r[4].is_string() || !readInt(r[5])) {
         ok = false;
@@ -221,23 +260,42 @@ Settings fromJson(const Json& j) {
       s.backgrounds.push_back({*readInt(r[0]), *readInt(r[1]), r[2].get<std::string>(),
                                r[3].get<std::string>(), r[4].get<std::string>(), *readInt(r[5])});
     }
-    if (!ok || s.backgrounds.size() != examenArt().size())
-      warnKey("backgrounds", Json(std::to_string(s.backgrounds.size()) + " good rows"),
-              "34 rows of six columns; the rows read are kept");
+    if (!ok) {
+      fallBack("backgrounds", "34 rows of six columns");
+      s.backgrounds = builtInBackgrounds();
+    }
   }
-  if (j.contains("circles") && j["circles"].is_array()) {
-    for (const Json& r : j["circles"]) {
+  {
+    const Json* rows = j.contains("circles") ? &j["circles"] : nullptr;
+    bool ok = rows && rows->is_array() && rows->size() == examenArt().size();
+    for (size_t i = 0; ok && i < rows->size(); ++i) {
+      const Json& r = (*rows)[i];
       if (r.is_array() && !r.empty() && r[0].is_string())
         s.circles.push_back(r[0].get<std::string>());
       else if (r.is_string())
         s.circles.push_back(r.get<std::string>());
       else
-        break;
+        ok = false;
+    }
+    if (!ok) {
+      fallBack("circles", "34 rows of one text");
+      s.circles = builtInCircles();
     }
   }
-  if (j.contains("musicSelection") && j["musicSelection"].is_array())
-    for (const Json& m : j["musicSelection"])
-      if (m.is_string()) s.musicSelection.push_back(m.get<std::string>());
+  {
+    const Json* labels = j.contains("musicSelection") ? &j["musicSelection"] : nullptr;
+    bool ok = labels && labels->is_array() && labels->size() == musicLabels().size();
+    for (size_t i = 0; ok && i < labels->size(); ++i) {
+      if (!(*labels)[i].is_string())
+        ok = false;
+      else
+        s.musicSelection.push_back((*labels)[i].get<std::string>());
+    }
+    if (!ok) {
+      fallBack("musicSelection", "18 texts");
+      s.musicSelection = musicLabels();
+    }
+  }
   readRangedInt(j, "defaultFontSize", 1, 4, s.defaultFontSize);
   readText(j, "defaultFont", s.defaultFont);
   readText(j, "deviceOS", s.deviceOS);
@@ -258,30 +316,27 @@ Settings fromJson(const Json& j) {
 }
 
 std::optional<Settings> loadSettings(const std::string& dir) {
-  namespace fs = std::filesystem;
-  fs::path file = fs::path(dir) / kSettingsFile;
-  std::error_code ec;
-  if (!fs::exists(file, ec)) return std::nullopt;
-  auto j = platform::loadJson(file.string());
-  if (j && j->is_object()) return fromJson(*j);
+  std::string file = (std::filesystem::path(dir) / kSettingsFile).string();
+  platform::LoadedJson loaded = platform::loadJsonFile(file);
+  if (loaded.missing) return std::nullopt;
+  if (loaded.json && loaded.json->is_object()) return fromJson(*loaded.json);
+  std::string reason = loaded.json ? "not a JSON object" : loaded.reason;
   // Keep what the user had: move it aside rather than write over it.
-  char stamp[32];
-  std::time_t now = std::time(nullptr);
-  std::tm t{};
-  localtime_r(&now, &t);
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &t);
-  fs::path aside = file;
-  aside += std::string(".unreadable-") + stamp;
-  fs::rename(file, aside, ec);
-  std::cout << "main - settings file could not be read; kept it as " << aside.filename().string()
-            << " and starting afresh" << std::endl;
+  if (auto aside = platform::keepAside(file)) {
+    std::cout << "main - settings file could not be read (" << reason << "); kept it as "
+              << std::filesystem::path(*aside).filename().string() << " and starting afresh"
+              << std::endl;
+  } else {
+    std::cout << "main - settings file could not be read (" << reason << ") nor moved aside ("
+              << std::strerror(errno) << "); starting afresh" << std::endl;
+  }
   return std::nullopt;
 }
 
 bool saveSettings(const Settings& s, const std::string& dir) {
   std::string path = (std::filesystem::path(dir) / kSettingsFile).string();
-  if (!platform::saveJson(toJson(s), path)) {
-    std::cout << "Error: funx.saveData: cannot write " << path << std::endl;
+  if (auto err = platform::replaceFile(path, platform::dumpJson(toJson(s)))) {
+    std::cout << "Error: funx.saveData: " << *err << std::endl;
     return false;
   }
   return true;

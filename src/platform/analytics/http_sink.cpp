@@ -38,6 +38,7 @@ HttpSink::HttpSink(HttpSinkOptions options)
   options_.batchSize = std::max<size_t>(1, options_.batchSize);
 
   QueueFile::Loaded loaded = file_.load();
+  if (loaded.notice) std::cout << *loaded.notice << std::endl;
   for (auto& line : loaded.lines) {
     auto j = nlohmann::json::parse(line, nullptr, false);
     queue_.push_back(Item{j["id"].get<std::string>(), std::move(line)});

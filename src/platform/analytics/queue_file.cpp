@@ -1,51 +1,44 @@
 #include "platform/analytics/queue_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
+
+#include "platform/json/json_store.h"
+#include "platform/storage/storage.h"
 
 namespace platform::analytics {
 
 QueueFile::Loaded QueueFile::load() const {
   Loaded out;
-  std::ifstream in(path_, std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) {
+  ReadResult bytes = readRegularFile(path_, kMaxRecordBytes, false);
+  if (!bytes) {
+    if (bytes.failure == ReadFailure::Missing) return out;
+    // Events we cannot read now may be readable later: keep them, never
+    // replace them with an empty queue.
+    std::string name = std::filesystem::path(path_).filename().string();
+    if (auto aside = keepAside(path_))
+      out.notice = "analytics - the queue " + name + " could not be read (" +
+                   describe(bytes.failure) + "); kept it as " +
+                   std::filesystem::path(*aside).filename().string();
+    else
+      out.notice = "analytics - the queue " + name + " could not be read (" +
+                   describe(bytes.failure) + ") nor moved aside";
+    out.keptAside = true;
+    return out;
+  }
+  std::string_view text = *bytes.bytes;
+  while (!text.empty()) {
+    size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     if (line.empty()) continue;
-    auto j = nlohmann::json::parse(line, nullptr, false);
-    if (j.is_object() && j.contains("id") && j["id"].is_string())
-      out.lines.push_back(line);
+    auto j = parseJson(line);
+    if (j && j->is_object() && j->contains("id") && (*j)["id"].is_string())
+      out.lines.emplace_back(line);
     else
       ++out.unreadable;
   }
   return out;
 }
-
-namespace {
-
-std::string errorText(const std::string& what) {
-  return what + ": " + std::strerror(errno);
-}
-
-bool writeAll(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-}  // namespace
 
 std::optional<std::string> QueueFile::save(const std::vector<std::string>& lines) const {
   namespace fs = std::filesystem;
@@ -54,30 +47,7 @@ std::optional<std::string> QueueFile::save(const std::vector<std::string>& lines
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
   std::string data;
   for (const auto& l : lines) data += l + '\n';
-
-  std::string temp = path_ + ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return errorText("cannot create " + temp);
-  bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
-  std::string err = ok ? "" : errorText("cannot write " + temp);
-  ::close(fd);
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return err;
-  }
-  if (::rename(temp.c_str(), path_.c_str()) != 0) {
-    err = errorText("cannot replace " + path_);
-    ::unlink(temp.c_str());
-    return err;
-  }
-  // The rename itself lasts only once the folder is on disk too.
-  std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-  return std::nullopt;
+  return replaceFile(path_, data);
 }
 
 }  // namespace platform::analytics

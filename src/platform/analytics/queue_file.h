@@ -17,6 +17,10 @@ class QueueFile {
   struct Loaded {
     std::vector<std::string> lines;  // the readable events, oldest first
     size_t unreadable = 0;
+    // A file there that could not be read at all is moved aside, so that the
+    // events in it are not replaced by an empty queue; this line says so.
+    std::optional<std::string> notice;
+    bool keptAside = false;
   };
   // A missing file is an empty queue.
   Loaded load() const;
