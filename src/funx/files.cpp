@@ -1,11 +1,15 @@
 #include "funx/files.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <vector>
 
 #include "funx/strings.h"
+#include "platform/json/json_store.h"
 #include "platform/runtime.h"
 
 namespace funx {
@@ -69,9 +73,10 @@ bool fileExists(const std::optional<std::string>& name, Dir dir) {
   if (!name) return false;
   auto path = resolve(*name, dir);
   if (!path) return false;
-  FILE* f = std::fopen(path->c_str(), "rb");
-  if (!f) return false;
-  std::fclose(f);
+  // Without O_NONBLOCK, opening a FIFO would wait for a writer for ever.
+  int fd = ::open(path->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  ::close(fd);
   return true;
 }
 
@@ -82,7 +87,7 @@ bool saveData(const std::string& path, std::string_view text) {
 }
 
 std::optional<std::string> loadData(const std::string& path) {
-  auto text = platform::readFile(path);
+  auto text = platform::readFile(path, platform::kMaxRecordBytes);
   if (!text) std::cout << "scripts.funx.loadData: No file found at " << path << std::endl;
   return text;
 }
@@ -92,26 +97,35 @@ bool saveTable(const Json& table, const std::optional<std::string>& name, Dir di
   auto path = resolve(*name, dir);
   if (!path) return false;
   // Replacing invalid UTF-8 keeps a stray byte from losing the whole table.
-  return saveData(*path, table.dump(-1, ' ', false, Json::error_handler_t::replace));
+  return saveData(*path, platform::dumpJson(table));
 }
 
 LoadedTable loadTable(const std::optional<std::string>& name, Dir dir) {
   LoadedTable out;
   if (!fileExists(name, dir)) return out;
-  auto text = loadData(*resolve(*name, dir));
-  if (!text) return out;
-  if (text->empty()) {
+  std::string path = *resolve(*name, dir);
+  // A stored table is our own regular file: a link out of its folder, a FIFO
+  // or a huge file is not one.
+  platform::ReadResult text =
+      platform::readRegularFile(path, platform::kMaxRecordBytes, dir == Dir::Resource);
+  if (!text) {
+    std::cout << "scripts.funx.loadData: No file found at " << path << " ("
+              << platform::describe(text.failure) << ")" << std::endl;
+    out.status = LoadedTable::Status::Undecodable;
+    return out;
+  }
+  if (text.bytes->empty()) {
     out.status = LoadedTable::Status::Loaded;
     out.table = Json::object();
     return out;
   }
-  Json decoded = Json::parse(*text, nullptr, false);
-  if (decoded.is_discarded()) {
+  std::optional<Json> decoded = platform::parseJson(*text.bytes);
+  if (!decoded) {
     out.status = LoadedTable::Status::Undecodable;
     return out;
   }
   out.status = LoadedTable::Status::Loaded;
-  out.table = std::move(decoded);
+  out.table = std::move(*decoded);
   return out;
 }
 
@@ -121,7 +135,8 @@ std::optional<KeyValues> loadTableFromFile(const std::optional<std::string>& pat
     std::cout << "WARNING: loadTableFromFile: Missing file name." << std::endl;
     return std::nullopt;
   }
-  auto text = platform::readFile(*path);
+  // A directory, FIFO or device in its place counts as no file.
+  auto text = platform::readFile(*path, platform::kMaxResourceBytes);
   if (!text) {
     std::cout << "WARNING: loadTableFromFile: File not found (" << *path << ")" << std::endl;
     return std::nullopt;

@@ -21,6 +21,8 @@ constexpr const char* kMissingImage = "_ui/missing-image.png";
 constexpr const char* kCaptionFont = "native.systemFontBold";
 constexpr double kCaptionSize = 24;
 constexpr double kCaptionBelow = 40;
+// Far beyond any picture the app ships or makes.
+constexpr double kLargestPictureSide = 32768;
 
 Json& imageInfoList() {
   auto& s = detail::runState();
@@ -107,7 +109,14 @@ std::optional<ImageSize> getImageSize(const std::string& name, Dir dir) {
   Json& list = imageInfoList();
   if (auto it = list.find(name); it != list.end() && it->is_object()) {
     auto w = it->find("width"), h = it->find("height");
-    if (w != it->end() && h != it->end() && w->is_number() && h->is_number())
+    // A size no picture has (negative, zero, huge) is a bad entry: the
+    // picture is measured again and the entry mended.
+    auto sane = [](const Json& v) {
+      if (!v.is_number()) return false;
+      double d = v.get<double>();
+      return std::isfinite(d) && d > 0 && d <= kLargestPictureSide;
+    };
+    if (w != it->end() && h != it->end() && sane(*w) && sane(*h))
       return ImageSize{w->get<double>(), h->get<double>()};
   }
   auto image = platform::newImage(name, dir);

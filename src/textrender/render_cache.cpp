@@ -7,7 +7,9 @@
 #include <iostream>
 
 #include "funx/files.h"
+#include "platform/json/json_store.h"
 #include "platform/runtime.h"
+#include "platform/storage/storage.h"
 
 namespace textrender {
 
@@ -140,10 +142,20 @@ bool RenderCache::usable() {
   }
   std::error_code ec;
   fs::create_directories(*dir, ec);
+  // Each failure is said once per cache path, not at every layout.
+  auto sayOnce = [&](const std::string& line) {
+    if (unmovablePath_ == path) return;
+    unmovablePath_ = path;
+    std::cout << "WARNING: textrender: " << line << "; laying out without it" << std::endl;
+  };
+  std::optional<std::string> keptAs;
   for (int attempt = 0; attempt < 2; ++attempt) {
     sqlite3* db = nullptr;
+    // NOFOLLOW: a link planted in place of the cache must not lead writes out
+    // of the caches folder.
     int rc =
-        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_open_v2(path.c_str(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc == SQLITE_OK) {
       sqlite3_busy_timeout(db, 200);
       rc = sqlite3_exec(db, kCreate, nullptr, nullptr, nullptr);
@@ -151,6 +163,11 @@ bool RenderCache::usable() {
     if (rc == SQLITE_OK) {
       db_ = db;
       openedPath_ = path;
+      unmovablePath_.clear();
+      if (keptAs)
+        std::cout << "WARNING: textrender: the text cache " << path
+                  << " could not be read; kept it as " << fs::path(*keptAs).filename().string()
+                  << " and made a new one" << std::endl;
       return true;
     }
     sqlite3_close_v2(db);
@@ -159,17 +176,22 @@ bool RenderCache::usable() {
                 << std::endl;
       return false;
     }
-    if (attempt == 0) {
-      // Not a database (torn, garbage): keep it aside and start a fresh one.
-      char stamp[32];
-      std::time_t now = std::time(nullptr);
-      std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-      std::string aside = path + ".unreadable-" + stamp;
-      fs::rename(path, aside, ec);
-      std::cout << "WARNING: textrender: the text cache " << path << " could not be read ("
-                << sqlite3_errstr(rc) << "); kept it as " << fs::path(aside).filename().string()
-                << " and made a new one" << std::endl;
-      if (ec) return false;
+    std::string why = sqlite3_errstr(rc);
+    if (keptAs) {
+      sayOnce("the text cache " + path + " could not be read; kept it as " +
+              fs::path(*keptAs).filename().string() + " but could not make a new one (" + why +
+              ")");
+      return false;
+    }
+    if (!fs::exists(fs::symlink_status(path, ec))) {
+      sayOnce("could not make the text cache " + path + " (" + why + ")");
+      return false;
+    }
+    // Not a database (torn, garbage, a link): keep it aside and start afresh.
+    keptAs = platform::keepAside(path);
+    if (!keptAs) {
+      sayOnce("the text cache " + path + " could not be read (" + why + ") nor moved aside");
+      return false;
     }
   }
   return false;
@@ -200,10 +222,11 @@ std::shared_ptr<const CacheEntry> RenderCache::lookup(const std::string& key,
                                static_cast<size_t>(sqlite3_column_bytes(st, col)))
                  : std::string();
       };
-      Json wrap = Json::parse(text(0), nullptr, false);
-      Json baseline = Json::parse(text(1), nullptr, false);
-      if (!wrap.is_discarded() && !baseline.is_discarded() && wellFormed(wrap, baseline))
-        found = std::make_shared<CacheEntry>(CacheEntry{std::move(wrap), std::move(baseline), {}});
+      std::optional<Json> wrap = platform::parseJson(text(0));
+      std::optional<Json> baseline = platform::parseJson(text(1));
+      if (wrap && baseline && wellFormed(*wrap, *baseline))
+        found =
+            std::make_shared<CacheEntry>(CacheEntry{std::move(*wrap), std::move(*baseline), {}});
     }
     sqlite3_finalize(st);
   } else {
@@ -226,8 +249,8 @@ void RenderCache::store(const std::string& key, const Json& wrapCache, const Jso
                         const std::optional<std::string>& folder, bool database) {
   if (database) {
     if (!usable()) return;
-    std::string wrap = wrapCache.dump(-1, ' ', false, Json::error_handler_t::replace);
-    std::string baseline = baselineCache.dump(-1, ' ', false, Json::error_handler_t::replace);
+    std::string wrap = platform::dumpJson(wrapCache);
+    std::string baseline = platform::dumpJson(baselineCache);
     sqlite3_stmt* st = nullptr;
     // Bound values: an entry may hold any text, quotes included. An existing
     // row keeps its layout; a failed insert is not reported.

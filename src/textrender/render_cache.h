@@ -73,6 +73,7 @@ class RenderCache {
   std::unordered_map<std::string, std::shared_ptr<const CacheEntry>> memory_;
   sqlite3* db_ = nullptr;
   std::string openedPath_;
+  std::string unmovablePath_;  // a bad cache that could not be moved aside
   platform::Runtime* exitHookedRuntime_ = nullptr;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

@@ -118,15 +118,36 @@ TEST(Settings, WrongTypesAndRangesAreReadAsAbsentWithOneLineEach) {
   EXPECT_EQ(fromJson(j).todaysExamen, 12);
 }
 
-TEST(Settings, ABackgroundsTableCutShortKeepsItsRowsAndReadersFindNoRow) {
+TEST(Settings, UnusableStaticTablesGiveWayToTheBuiltInOnesWithOneLineEach) {
+  Settings builtIn = firstStartDefaults(input(720, 1280, 4));
+  struct Case {
+    const char* key;
+    nlohmann::json value;
+  } cases[] = {
+      {"backgrounds", nullptr},  // cut short below
+      {"backgrounds", nlohmann::json::array()},
+      {"backgrounds", "rows"},
+      {"circles", nlohmann::json::array({nlohmann::json::array({1})})},
+      {"musicSelection", nlohmann::json::array({"Piano"})},
+  };
+  for (auto& c : cases) {
+    harness::Console console;
+    nlohmann::json j = toJson(builtIn);
+    if (c.value.is_null())
+      j[c.key].erase(j[c.key].begin() + 10, j[c.key].end());
+    else
+      j[c.key] = c.value;
+    Settings s = fromJson(j);
+    EXPECT_EQ(s.backgrounds, builtIn.backgrounds) << c.key << " " << c.value;
+    EXPECT_EQ(s.circles, builtIn.circles) << c.key;
+    EXPECT_EQ(s.musicSelection, builtIn.musicSelection) << c.key;
+    EXPECT_NE(s.background(34), nullptr);
+    EXPECT_EQ(console.count("using the built-in table"), 1u) << c.key << console.text();
+  }
+  // A whole table of other values is the record's own and stays.
+  nlohmann::json j = toJson(builtIn);
+  j["backgrounds"][0][0] = 999;
   harness::Console console;
-  nlohmann::json j = toJson(firstStartDefaults(input(720, 1280, 4)));
-  auto& rows = j["backgrounds"];
-  rows.erase(rows.begin() + 10, rows.end());
-  Settings s = fromJson(j);
-  EXPECT_EQ(s.backgrounds.size(), 10u);
-  EXPECT_NE(s.background(10), nullptr);
-  EXPECT_EQ(s.background(11), nullptr);
-  EXPECT_EQ(s.background(0), nullptr);
-  EXPECT_EQ(console.count("ignoring backgrounds"), 1u);
+  EXPECT_EQ(fromJson(j).backgrounds[0].width, 999);
+  EXPECT_FALSE(console.contains("built-in"));
 }

@@ -61,13 +61,19 @@ std::optional<ContentTable> contentFromJson(const platform::Json& json) {
 ContentTable parseContentFile(const platform::Storage& storage) {
   ContentTable table;
   std::optional<std::string> file = storage.pathFor(kContentFile, platform::Dir::Resource);
-  std::optional<std::string> text = file ? platform::readFile(*file) : std::nullopt;
-  if (text)
-    table = parseContent(*text);
-  else
+  platform::ReadResult text =
+      file ? platform::readRegularFile(*file, platform::kMaxResourceBytes) : platform::ReadResult{};
+  if (text) {
+    table = parseContent(*text.bytes);
+  } else {
     std::cout << "WARNING: missing file \t" << kContentFile << std::endl;
-  // Even an empty table is stored, so that later starts do not parse again
-  // until the temporary directory is cleared.
+    // Something other than a file in its place (a folder, a FIFO, a huge
+    // file) is not a content file that happens to be empty: nothing is
+    // stored, so the next start looks again.
+    if (text.failure != platform::ReadFailure::Missing) return table;
+  }
+  // An empty table from an absent file is stored all the same, so that later
+  // starts do not parse again until the temporary directory is cleared.
   std::optional<std::string> store = storage.pathFor(kContentStore, platform::Dir::Temporary);
   if (!store || !platform::saveJson(contentToJson(table), *store))
     std::cout << "Error: funx.saveData: Could not create file "

@@ -46,8 +46,9 @@ platform::Json contentToJson(const ContentTable& table);
 std::optional<ContentTable> contentFromJson(const platform::Json& json);
 
 // Parses the shipped content file of the resource directory and stores the
-// table as deData.json in the temporary directory. A file that cannot be
-// opened gives an empty table, which is stored all the same.
+// table as deData.json in the temporary directory. An absent file gives an
+// empty table, which is stored all the same; a folder, FIFO or device in its
+// place gives an empty table that is not stored.
 ContentTable parseContentFile(const platform::Storage& storage);
 
 // The stored table from deData.json in the temporary directory; nothing
