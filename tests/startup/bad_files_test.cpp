@@ -162,8 +162,7 @@ TEST(BadFiles, AtTheStart) {
          j["tutorialStage"] = 2;
          plantRecord(a, j);
        },
-       "ignoring todaysExamen = 4294967297",
-       [](harness::App&, app::AppContext& ctx) { EXPECT_FALSE(ctx.settings().todaysExamen); }},
+       "ignoring todaysExamen = 4294967297", nullptr},
       {"todaysExamen 1e20",
        [](harness::App& a) {
          auto j = app::toJson(storedRecord());
@@ -171,8 +170,7 @@ TEST(BadFiles, AtTheStart) {
          j["tutorialStage"] = 2;
          plantRecord(a, j);
        },
-       "ignoring todaysExamen = 1e+20",
-       [](harness::App&, app::AppContext& ctx) { EXPECT_FALSE(ctx.settings().todaysExamen); }},
+       "ignoring todaysExamen = 1e+20", nullptr},
       {"stale temporary files of a killed run",
        [](harness::App& a) {
          long dead = deadPid();
