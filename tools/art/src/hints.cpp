@@ -156,9 +156,12 @@ void introText(cairo_t* cr, const Env& e) {
   Style title{"DISCO___", 54 * u, pal::white};
   Style line{"OpenSans-Regular", 24 * u, pal::white, 0, e.w * 0.98, 1.0};
   Style tap{"OpenSans-Italic", 21 * u, hex("#fff4dc")};
-  const char* t1 = "Bienvenido a Orantia";
+  const char* t1 = "Te damos la bienvenida a Orantia";
   const char* t2 = "Cada día, un examen para mirar tu jornada con Dios.";
   const char* t3 = "Toca la pantalla para comenzar";
+  // A welcome longer than the picture is wide is set smaller to fit it.
+  double widest = e.w * 0.94, titleWidth = e.faces.measure(cr, title, t1).width;
+  if (titleWidth > widest) title.size *= widest / titleWidth;
   auto shape = [&](cairo_t* c) {
     e.faces.pathCentred(c, title, t1, e.w / 2, e.h * 0.25);
     e.faces.pathCentred(c, line, t2, e.w / 2, e.h * 0.62);
