@@ -98,3 +98,32 @@ TEST(Fonts, WidthsScaleWithTheSizeAndAddUp) {
               2);
   EXPECT_TRUE(reg.covers("native.systemFont", "áéíóúüñ¿¡«»"));
 }
+
+// Pictures laid edge to edge at fractional positions, as a segmented
+// control's middle and cap pieces are, meet without a gap of background.
+TEST(Render, PicturesSideBySideLeaveNoSeam) {
+  harness::TempDir dir;
+  harness::App app(
+      {.contentWidth = 100, .contentHeight = 20, .pixelWidth = 100, .pixelHeight = 20});
+  app->storage().set(Dir::Resource, dir.str());
+  SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(white, nullptr);
+  SDL_FillRect(white, nullptr, SDL_MapRGBA(white->format, 255, 255, 255, 255));
+  ASSERT_EQ(IMG_SavePNG(white, (dir.path() / "white.png").string().c_str()), 0);
+  SDL_FreeSurface(white);
+  app->background = {0, 0, 0, 1};
+  double left = 10.4;
+  for (double w : {30.2, 29.4, 20.3}) {
+    auto img = newImageRect("white.png", Dir::Resource, w, 10, app->stage().get());
+    ASSERT_TRUE(img);
+    img->anchorX = img->anchorY = 0;
+    img->x = left;
+    img->y = 5;
+    left += w;
+  }
+  std::string file = (dir.path() / "frame.png").string();
+  ASSERT_TRUE(app->snapshot(file));
+  Pixels px(file);
+  ASSERT_NE(px.s, nullptr);
+  for (int x = 11; x < 79; ++x) EXPECT_GT(px.at(x, 10).r, 200) << "seam at column " << x;
+}

@@ -135,8 +135,13 @@ void Renderer::drawImage(const std::string& path, const SheetFrame* frame, const
   SDL_SetTextureAlphaMod(t, static_cast<Uint8>(std::lround(a * 255)));
   SDL_SetTextureColorMod(t, static_cast<Uint8>(k.r * 255), static_cast<Uint8>(k.g * 255),
                          static_cast<Uint8>(k.b * 255));
+  // Edges snapped to whole pixels, each edge on its own: pictures laid side
+  // by side at fractional positions (a segment's middle and its cap) then
+  // meet exactly, with no seam where rounding a start and a width apart
+  // would leave one.
   Px p = toPixels(dst);
-  SDL_FRect d{p.x, p.y, p.w, p.h};
+  float x0 = std::round(p.x), y0 = std::round(p.y);
+  SDL_FRect d{x0, y0, std::round(p.x + p.w) - x0, std::round(p.y + p.h) - y0};
   if (frame) {
     SDL_Rect src{frame->x, frame->y, frame->width, frame->height};
     SDL_RenderCopyF(sdl_, t, &src, &d);
