@@ -18,7 +18,7 @@ int runCommandLine(int argc, char** argv) {
   cli.footer(
       "Keys: left and right arrows turn pages, R rotates the device, Esc closes the options or "
       "quits.\nScript lines: wait MS | tap X Y | touch X Y | drag X1 Y1 X2 Y2 MS | rotate | "
-      "snapshot FILE.png | key NAME | quit (content units, milliseconds).");
+      "snapshot FILE.png | dump FILE.json | key NAME | quit (content units, milliseconds).");
   RunOptions o;
   std::string screen, seed;
   cli.add_option("--device", o.device, "Device model to simulate (e.g. iPhone, iPad, Desktop)");
@@ -32,6 +32,8 @@ int runCommandLine(int argc, char** argv) {
   cli.add_option("--script", o.script, "Run the commands of FILE, one per line");
   cli.add_option("--snapshot", o.snapshot, "Draw the last frame to FILE.png and quit");
   cli.add_option("--analytics-log", o.analyticsLog, "Mirror analytics events to FILE (JSON lines)");
+  cli.add_option("--audio-log", o.audioLog,
+                 "Write every request made of the audio service to FILE (JSON lines)");
   int commandStatus = 0;
   authoring::addLayoutCommand(cli, commandStatus);
   authoring::CheckContentOptions checkContent;

@@ -10,6 +10,7 @@
 #include "platform/analytics/file_sink.h"
 #include "platform/analytics/remote_settings.h"
 #include "platform/audio/audio_factory.h"
+#include "platform/audio/audio_log.h"
 #include "platform/audio/headless_audio.h"
 #include "platform/storage/storage.h"
 #include "platform/text/fonts.h"
@@ -55,11 +56,17 @@ int runApp(const RunOptions& o, const std::string& programPath) {
   ro.headless = o.headless;
   ro.display = device.display;
   ro.landscape = o.landscape;
-  auto audio =
+  std::unique_ptr<platform::audio::Audio> audio =
       o.headless ? platform::audio::makeHeadlessAudio() : platform::audio::makeDeviceAudio();
   // Headless, sounds keep the app clock's time, not the last frame's.
   auto* recorder = dynamic_cast<platform::audio::HeadlessAudio*>(audio.get());
+  std::string resources = platform::findResourceDir(programPath);
+  platform::Runtime* clock = nullptr;  // set once the runtime stands
+  if (!o.audioLog.empty())
+    audio = std::make_unique<platform::audio::AudioLog>(
+        std::move(audio), o.audioLog, resources, [&clock] { return clock ? clock->now() : 0.0; });
   platform::Runtime rt(ro, std::move(audio));
+  clock = &rt;
   if (recorder) recorder->setTimeSource([&rt] { return rt.now(); });
   rt.system().model = o.device;
   rt.system().pixelWidth = o.screenWidth;
@@ -67,7 +74,6 @@ int runApp(const RunOptions& o, const std::string& programPath) {
   if (auto d = platform::parseIsoDate(o.date))
     rt.system().fixDate(d->tm_year + 1900, d->tm_mon + 1, d->tm_mday);
   if (o.seed) rt.system().seed(*o.seed);
-  std::string resources = platform::findResourceDir(programPath);
   if (o.dataDir.empty())
     rt.storage().useDefaults(resources);
   else

@@ -17,6 +17,7 @@ struct RunOptions {
   std::string script;
   std::string snapshot;
   std::string analyticsLog;
+  std::string audioLog;
 };
 
 // "WxH" in whole positive numbers of at most five digits.

@@ -143,6 +143,7 @@ void SceneExamen::assemble() {
   menuButton_->x = 50;
   menuButton_->y = 44;
   menuButton_->addTapListener([this](platform::TapEvent&) {
+    if (!appeared_) return false;
     openOptions();
     return true;
   });

@@ -60,6 +60,7 @@ void SceneExamen::makeMenuHint() {
   menuHint_->add(veil1_);
   menuHint_->add(hint);
   menuHint_->addTapListener([this](platform::TapEvent&) {
+    if (!appeared_) return false;
     onMenuHintTap();
     return true;
   });

@@ -49,7 +49,7 @@ SceneExamen::SceneExamen(std::shared_ptr<AppContext> ctx) : ctx_(std::move(ctx))
   touchArea_ = picture("assets/roundedRectTall.png", 0.81 * W_, 0.86 * H_);  // 8
   touchArea_->name = "touchArea";
   touchArea_->addTouchListener([this](platform::TouchEvent& e) {
-    if (!touchAreaSwipes_) return false;
+    if (!touchAreaSwipes_ || !appeared_) return false;
     if (e.phase == platform::Phase::Began) ctx_->rt().input().setFocus(touchArea_, e.id);
     return touchMove(e);
   });
@@ -97,6 +97,7 @@ void SceneExamen::create() {
   swipeHint_ = SwipeHint::NotShown;
   pages_.clear();
   swipeMark_ = false;
+  appeared_ = false;
 
   createDate_ = ctx_->today();
   rt.background = {0.27, 0.33, 0.34, 1};                                     // 1
@@ -108,11 +109,12 @@ void SceneExamen::create() {
       platform::newImageSheet("assets/scroll75x225.png", platform::Dir::Resource, 75, 75, 3);  // 3
   rt.statusBarHidden = true;                                                                   // 4
 
-  sound_->makeIcons([this] { return soundExamen(); });  // 5
+  sound_->makeIcons([this] { return soundExamen(); }, [this] { return appeared_; });  // 5
   tapTarget_ = picture("assets/ex-circle.png", 77, 77);
   tapTarget_->name = "getIntroScreen";
   tapTarget_->alpha = 0.01;
   tapTarget_->addTapListener([this](platform::TapEvent&) {
+    if (!appeared_) return false;
     sound_->playTapClick();
     return true;
   });
@@ -139,7 +141,9 @@ void SceneExamen::create() {
 }
 
 void SceneExamen::show(platform::ScenePhase phase) {
-  if (phase == platform::ScenePhase::Did) sound_->screenShown(soundExamen());
+  if (phase != platform::ScenePhase::Did) return;
+  appeared_ = true;
+  sound_->screenShown(soundExamen());
 }
 
 void SceneExamen::hide(platform::ScenePhase phase) {

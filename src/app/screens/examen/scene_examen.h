@@ -113,6 +113,9 @@ class SceneExamen : public platform::Scene {
   std::shared_ptr<platform::Group> menuHint_, swipeHintGroup_;
   std::shared_ptr<platform::DisplayObject> veil1_, veil2_;
   SwipeHint swipeHint_ = SwipeHint::NotShown;
+  // The screen answers touches once it has appeared: the touch that left the
+  // screen before it must not tap what lies beneath it during the fade.
+  bool appeared_ = false;
   // Listeners and timers bound to this lifetime stop with the view.
   std::shared_ptr<int> alive_;
 };

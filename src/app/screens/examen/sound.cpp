@@ -122,8 +122,9 @@ void ExamenSound::playTapClick() {
   ctx_.rt().audio().play(tapClick_, o);
 }
 
-void ExamenSound::makeIcons(const std::function<Examen()>& examen) {
-  auto make = [this, &examen](const char* file, const char* label) {
+void ExamenSound::makeIcons(const std::function<Examen()>& examen,
+                            const std::function<bool()>& answering) {
+  auto make = [this, &examen, &answering](const char* file, const char* label) {
     std::shared_ptr<platform::DisplayObject> icon =
         platform::newImageRect(file, platform::Dir::Resource, kIconSize, kIconSize);
     if (!icon) {
@@ -135,7 +136,8 @@ void ExamenSound::makeIcons(const std::function<Examen()>& examen) {
     icon->name = label;
     icon->alpha = kIconAlpha;
     std::string which = label;
-    icon->addTapListener([this, which, examen](platform::TapEvent&) {
+    icon->addTapListener([this, which, examen, answering](platform::TapEvent&) {
+      if (!answering()) return false;
       soundSwitch(which, examen());
       return true;
     });

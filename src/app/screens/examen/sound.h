@@ -43,8 +43,9 @@ class ExamenSound {
   void playTurnClick();
   void playTapClick();
 
-  // The two icons, made at create and placed at every assembly.
-  void makeIcons(const std::function<Examen()>& examen);
+  // The two icons, made at create and placed at every assembly; they take
+  // taps while `answering` says so.
+  void makeIcons(const std::function<Examen()>& examen, const std::function<bool()>& answering);
   void placeIcons(double W, double H);
   const std::shared_ptr<platform::DisplayObject>& onIcon() const { return on_; }
   const std::shared_ptr<platform::DisplayObject>& offIcon() const { return off_; }
