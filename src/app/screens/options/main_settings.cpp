@@ -243,7 +243,7 @@ void MainSettings::onSegment(platform::widgets::SegmentEvent& e) {
   if (closing_) return;
   for (const auto& entry : kSections) {
     if (e.label != entry.label) continue;
-    showSection(entry.section, entry.label);
+    showSection(entry.section);
     say(entry.consoleLine);
     ctx_->rt().analytics().logEvent(entry.consoleLine, entry.action, date_);
     return;
@@ -251,7 +251,7 @@ void MainSettings::onSegment(platform::widgets::SegmentEvent& e) {
   if (textSize_) textSize_->press(e.label);
 }
 
-void MainSettings::showSection(int section, const std::string&) {
+void MainSettings::showSection(int section) {
   auto& rt = ctx_->rt();
   rt.transitions().cancelFor(strip_.get());
   platform::TransitionParams move;

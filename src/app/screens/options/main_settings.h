@@ -43,7 +43,7 @@ class MainSettings : public platform::Scene {
 
  private:
   void onSegment(platform::widgets::SegmentEvent& e);
-  void showSection(int section, const std::string& label);
+  void showSection(int section);
   void fadeInSections();
   void shieldWhileClosing();
 
