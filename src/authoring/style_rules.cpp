@@ -62,6 +62,21 @@ bool startsUpper(std::string_view word) {
          static_cast<unsigned char>(word[1]) < 0xA0;
 }
 
+// Two or more letters, all of them capitals.
+bool isAcronym(std::string_view word) {
+  std::size_t letters = 0;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (word[i] >= 'a' && word[i] <= 'z') return false;
+    if (static_cast<unsigned char>(word[i]) == 0xC3 && i + 1 < word.size()) {
+      if (static_cast<unsigned char>(word[++i]) >= 0xA0) return false;
+    } else if (isDigit(word[i])) {
+      continue;
+    }
+    ++letters;
+  }
+  return letters >= 2;
+}
+
 std::string lower(std::string_view s) {
   std::string out(s);
   for (std::size_t i = 0; i < out.size(); ++i) {
@@ -195,6 +210,7 @@ class StyleChecker {
       // A book's name before chapter and verse, as in «Os 11,4».
       if (w.end + 1 < text.size() && text[w.end] == ' ' && isDigit(text[w.end + 1])) continue;
       const std::string l = lower(w.text);
+      if (isAcronym(w.text)) continue;  // ID, OS
       bool hit = (kVosotrosWords.count(l) && l != "sed") || w.text == "Sed";
       for (std::string_view ending : kVosotrosEndings)
         hit = hit || (endsWith(l, ending) && l.size() > ending.size());

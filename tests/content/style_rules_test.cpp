@@ -29,7 +29,7 @@ std::string listed(const std::vector<ContentIssue>& issues) {
 
 // Each examen of style.csv holds at most one fault of the style guide
 // (tests/fixtures/content/make_fixtures.py writes it); the report names each
-// at its examen and page, and nothing else: not «Os 11,4», not thirst
+// at its examen and page, and nothing else: not «Os 11,4», not ID or OS, not thirst
 // («Tengo sed»), not «caos», «deseos» or «seis», not a sentence in three
 // examens, not a six-word sentence in four.
 TEST(StyleRules, CatchesEachFaultOfTheFixtureAtItsExamenAndPage) {
