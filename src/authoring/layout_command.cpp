@@ -8,6 +8,7 @@
 
 #include "funx/geometry.h"
 #include "platform/audio/audio_factory.h"
+#include "platform/json/json_store.h"
 #include "platform/render/renderer.h"
 #include "platform/runtime.h"
 #include "platform/storage/storage.h"
@@ -244,7 +245,9 @@ int runLayoutCommand(const LayoutOptions& o) {
   result->y = 0;
   nlohmann::json j = describeLayout(*result);
   std::cout.rdbuf(out);
-  std::cout << j.dump(1) << std::endl;
+  // Bytes that are not UTF-8 (in the input, or from a reference past the
+  // last code point) are printed replaced, not allowed to end the command.
+  std::cout << platform::dumpJson(j, 1) << std::endl;
 
   if (!o.png.empty()) {
     platform::Bounds area = result->contentBounds();

@@ -121,6 +121,19 @@ TEST(LayoutCommand, PrintsPiecesAsJsonAndReportsBadInput) {
   EXPECT_EQ(run("layout " + (dir.path() / "missing.html").string()).status, 2);
 }
 
+TEST(LayoutCommand, TextThatIsNotUtf8IsPrintedReplaced) {
+  harness::TempDir dir;
+  for (std::string input : {"caf\xe9", "&#1114112;", "&#999999999;"}) {
+    Outcome r = run("layout --isHTML true --data " + dir.str(), input);
+    ASSERT_EQ(r.status, 0) << input << r.out;
+    auto j = nlohmann::json::parse(r.out.substr(r.out.find('{')), nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << input << r.out;
+    ASSERT_GE(j["pieces"].size(), 1u) << input;
+  }
+  Outcome r = run("layout --data " + dir.str(), "caf\xe9");
+  EXPECT_NE(r.out.find("caf\xEF\xBF\xBD"), std::string::npos) << r.out;
+}
+
 TEST(LayoutCommand, ASecondCallReplaysFromTheCache) {
   harness::TempDir dir;
   std::string args = "layout --width 300 --isHTML true --testing true --data " + dir.str();
