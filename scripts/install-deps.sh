@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing Orantia needs.
-# Usage: scripts/install-deps.sh [--generators]
+# Usage: scripts/install-deps.sh [--generators] [--fuzz]
 #   --generators  also the packages of the picture and sound generators
+#   --fuzz        also clang and its runtime for the fuzz targets (scripts/fuzz.sh)
 set -euo pipefail
 
 packages=(
@@ -19,9 +20,15 @@ generator_packages=(
   libjpeg-dev libpng-dev
 )
 
-if [[ "${1:-}" == "--generators" ]]; then
-  packages+=("${generator_packages[@]}")
-fi
+fuzz_packages=(clang-14 libclang-rt-14-dev)
+
+for arg in "$@"; do
+  case "$arg" in
+    --generators) packages+=("${generator_packages[@]}") ;;
+    --fuzz) packages+=("${fuzz_packages[@]}") ;;
+    *) echo "install-deps.sh: unknown option $arg" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -136,13 +136,17 @@ std::optional<KeyValues> loadTableFromFile(const std::optional<std::string>& pat
     return std::nullopt;
   }
   // A directory, FIFO or device in its place counts as no file.
-  auto text = platform::readFile(*path, platform::kMaxResourceBytes);
+  auto text = platform::readFile(*path, platform::kMaxRecordBytes);
   if (!text) {
     std::cout << "WARNING: loadTableFromFile: File not found (" << *path << ")" << std::endl;
     return std::nullopt;
   }
+  return parseKeyValues(*text, delimiter);
+}
+
+KeyValues parseKeyValues(std::string_view text, std::string_view delimiter) {
   KeyValues table;
-  for (const std::string& record : split(*text, delimiter)) {
+  for (const std::string& record : split(text, delimiter)) {
     std::string body = ltrim(record);
     if (body.empty()) continue;
     if (body[0] == '#' || body[0] == '/' || body[0] == '-') continue;

@@ -64,6 +64,8 @@ using KeyValues = std::map<std::string, std::string>;
 // later entry replaces an earlier one. Nothing, with a "WARNING:
 // loadTableFromFile: ..." console line, when there is no path or the file
 // cannot be opened.
+// The records of a key-value text by those rules, from text at hand.
+KeyValues parseKeyValues(std::string_view text, std::string_view delimiter = ",");
 std::optional<KeyValues> loadTableFromFile(const std::optional<std::string>& path,
                                            std::string_view delimiter = ",");
 

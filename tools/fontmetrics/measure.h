@@ -171,7 +171,10 @@ inline std::map<std::string, std::string> variations(const std::vector<FaceInfo>
   static const Want wants[] = {
       {"Bold", true, false, 700}, {"Italic", false, true, 400}, {"BoldItalic", true, true, 700}};
   std::map<std::string, std::string> out;
-  for (const auto& [base, group] : groups) {
+  // Not a structured binding: clang 14 cannot capture one in the lambda.
+  for (const auto& entry : groups) {
+    const auto& base = entry.first;
+    const auto& group = entry.second;
     for (const Want& w : wants) {
       std::string key = base + "-" + w.suffix;
       if (names.count(key)) continue;
