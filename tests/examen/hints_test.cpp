@@ -131,4 +131,11 @@ TEST(Hints, ARebuildAtStageOneMakesTheMenuHintAnewForTheNewWidth) {
   EXPECT_EQ(hints, 1u);
   a.swipe(-100);
   EXPECT_EQ(a.screen()->page(), 1);  // still no swipes on the title page
+  // The swipe hint, 0.65 W high, leaves no room for its veils in landscape.
+  a.app->tap(640, 60);
+  a.app->advance(100);
+  ASSERT_EQ(a.screen()->swipeHintState(), SceneExamen::SwipeHint::Showing);
+  EXPECT_DOUBLE_EQ(a.find("veil1")->height(), 0);
+  EXPECT_DOUBLE_EQ(a.find("veil2")->height(), 0);
+  EXPECT_DOUBLE_EQ(a.find("swipeHintImage")->height(), 0.65 * 1280);
 }

@@ -222,3 +222,25 @@ TEST(SoundIcon, TrackNames) {
   EXPECT_EQ(musicTrackName(19), "None");
   EXPECT_EQ(musicTrackName(0), "None");
 }
+
+TEST(Music, ATrackThatCannotBeLoadedLeavesSilenceAndOneLine) {
+  // The shipped resources, less the piano track.
+  harness::TempDir res;
+  namespace fs = std::filesystem;
+  for (auto& entry : fs::directory_iterator(harness::resourceDir()))
+    if (entry.path().filename() != "All_music")
+      fs::create_directory_symlink(entry.path(), res.path() / entry.path().filename());
+  fs::create_directory(res.path() / "All_music");
+  for (auto& entry : fs::directory_iterator(fs::path(harness::resourceDir()) / "All_music"))
+    if (entry.path().filename() != "Piano.mp3")
+      fs::create_symlink(entry.path(), res.path() / "All_music" / entry.path().filename());
+  ExamenApp a;
+  a.app->storage().useDataDir(res.str(), a.app.data().str());
+  harness::Console console;
+  a.start(recordFor(1));  // Piano
+  EXPECT_EQ(console.count("SceneExamen - cannot load the music All_music/Piano.mp3"), 1u);
+  EXPECT_EQ(musicPlays(a), 0u);
+  EXPECT_FALSE(a.audio().isChannelActive(1));
+  a.app->key("right");  // the screen goes on
+  EXPECT_EQ(a.screen()->page(), 2);
+}

@@ -2,6 +2,8 @@
 // that its tap brings, dismissed by the first swipe.
 #include "app/screens/examen/hints.h"
 
+#include <algorithm>
+
 #include "app/screens/examen/scene_examen.h"
 #include "platform/runtime.h"
 
@@ -77,7 +79,9 @@ void SceneExamen::onMenuHintTap() {
     image->name = "swipeHintImage";
     image->x = 0.5 * W;
     image->y = 0.5 * H;
-    double veilHeight = 0.5 * H - pics.swipeHeight / 2;
+    // In landscape the picture (0.65 W high) is taller than the screen: no
+    // room is left for the veils, which then have no height at all.
+    double veilHeight = std::max(0.0, 0.5 * H - pics.swipeHeight / 2);
     veil1_->setSize(W, veilHeight);
     veil1_->x = 0.5 * W;
     veil1_->y = veilHeight / 2;
