@@ -238,7 +238,8 @@ TEST(Music, ATrackThatCannotBeLoadedLeavesSilenceAndOneLine) {
   a.app->storage().useDataDir(res.str(), a.app.data().str());
   harness::Console console;
   a.start(recordFor(1));  // Piano
-  EXPECT_EQ(console.count("SceneExamen - cannot load the music All_music/Piano.mp3"), 1u);
+  EXPECT_EQ(console.count("cannot load"), 1u);
+  EXPECT_TRUE(console.contains("audio - cannot load " + res.str() + "/All_music/Piano.mp3"));
   EXPECT_EQ(musicPlays(a), 0u);
   EXPECT_FALSE(a.audio().isChannelActive(1));
   a.app->key("right");  // the screen goes on

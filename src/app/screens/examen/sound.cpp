@@ -82,8 +82,9 @@ void ExamenSound::startMusic(const Examen& e) {
   platform::audio::SoundHandle handle = 0;
   if (option != 1) {
     std::string file = "All_music/" + track + ".mp3";
+    // A track that cannot be loaded leaves silence; the audio service says
+    // so on the console, once.
     handle = audio.loadSound(resourcePath(file));
-    if (!handle) std::cout << "SceneExamen - cannot load the music " << file << std::endl;
   }
   std::cout << kRule61 << std::endl
             << "SceneExamen - Opened New Session " << e.number << ": " << e.title
