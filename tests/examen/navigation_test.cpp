@@ -198,3 +198,43 @@ TEST(Overlay, AnotherExamenChosenRestartsAtPageOne) {
   EXPECT_DOUBLE_EQ(a.find("titlePage")->x, 0);
   EXPECT_EQ((*a.stored())["todaysExamen"], 9);
 }
+
+TEST(PageTurn, TheScrollLimitRuleTurnsAtTheLeftAndRightLimitsOnly) {
+  SixPages a;
+  auto* scr = a.screen();
+  a.app->key("right");
+  a.app->advance(1200);
+  ASSERT_EQ(scr->page(), 2);
+  // 12 units to the right: too short for the touch-move rule, but the text
+  // is as wide as its area, so the drag is at the area's left limit at once.
+  a.app->drag(300, 640, 312, 640, 200);
+  a.app->advance(1200);
+  EXPECT_EQ(scr->page(), 1);
+  a.app->key("right");
+  a.app->advance(1200);
+  // Pulled down at the top and pushed up past the bottom: nothing turns.
+  a.app->drag(360, 300, 360, 1000, 300);
+  a.app->advance(1500);
+  a.app->drag(360, 1000, 360, 200, 300);
+  a.app->advance(1500);
+  EXPECT_EQ(scr->page(), 2);
+  EXPECT_EQ(a.actions("Step Change").size(), 3u);
+}
+
+TEST(Rotation, TurningTheDeviceKeepsThePageAndPlacesTheStripForTheNewWidth) {
+  SixPages a;
+  auto* scr = a.screen();
+  a.swipe(-100);
+  a.swipe(-100);
+  ASSERT_EQ(scr->page(), 3);
+  a.app->rotate();
+  a.app->advance(100);
+  EXPECT_EQ(scr->page(), 3);
+  ASSERT_EQ(scr->textPages().size(), 5u);
+  for (size_t k = 0; k < 5; ++k)
+    EXPECT_DOUBLE_EQ(scr->textPages()[k]->x, (static_cast<double>(k) + 2 - 3) * 1280 + 640) << k;
+  EXPECT_DOUBLE_EQ(a.find("titlePage")->x, -2 * 1280);
+  EXPECT_DOUBLE_EQ(a.find("titlePage")->alpha, 0);  // built hidden off its page
+  a.swipe(100, 640, 360);
+  EXPECT_EQ(scr->page(), 2);
+}
