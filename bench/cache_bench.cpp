@@ -5,11 +5,8 @@
 #include <filesystem>
 
 #include "app/screens/examen/page_markup.h"
-#include "funx/geometry.h"
-#include "platform/audio/audio_factory.h"
 #include "platform/runtime.h"
 #include "platform/storage/storage.h"
-#include "platform/text/fonts.h"
 #include "textrender/layout.h"
 #include "textrender/render_cache.h"
 #include "textrender/text_styles.h"
@@ -33,18 +30,12 @@ struct World {
   std::shared_ptr<funx::StyleTable> styles;
   std::string markup;
   World() {
-    platform::Runtime::Options o;
-    o.headless = true;
-    rt = std::make_unique<platform::Runtime>(o, platform::audio::makeHeadlessAudio());
-    std::string resources = platform::findResourceDir("bench");
     auto data = std::filesystem::temp_directory_path() / "orantia-bench-cache";
     std::filesystem::remove_all(data);
-    rt->storage().useDataDir(resources, data.string());
-    rt->storage().ensureDirs();
-    platform::text::fonts().setResourceDir(resources);
-    funx::resetRunState();
+    rt = std::make_unique<platform::Runtime>(platform::Runtime::Options{
+        .resources = platform::findResourceDir("bench"), .data = data.string()});
     styles = std::make_shared<funx::StyleTable>(
-        funx::loadTextStyles("scripts/textrender/textstyles.txt", platform::Dir::Resource));
+        funx::loadTextStyles(*rt, "scripts/textrender/textstyles.txt", platform::Dir::Resource));
     markup = app::pageMarkup(kPage, "textsizemedium");
   }
   textrender::Params params(bool cache) const {
@@ -61,14 +52,14 @@ World& world() {
 
 void BM_FreshLayout(benchmark::State& state) {
   auto p = world().params(false);
-  for (auto _ : state) benchmark::DoNotOptimize(textrender::autoWrappedText(p));
+  for (auto _ : state) benchmark::DoNotOptimize(textrender::autoWrappedText(world().rt.get(), p));
 }
 BENCHMARK(BM_FreshLayout)->Unit(benchmark::kMicrosecond);
 
 void BM_ReplayFromDatabase(benchmark::State& state) {
   auto p = world().params(true);
-  textrender::autoWrappedText(p);  // stores the entry
-  for (auto _ : state) benchmark::DoNotOptimize(textrender::autoWrappedText(p));
+  textrender::autoWrappedText(world().rt.get(), p);  // stores the entry
+  for (auto _ : state) benchmark::DoNotOptimize(textrender::autoWrappedText(world().rt.get(), p));
 }
 BENCHMARK(BM_ReplayFromDatabase)->Unit(benchmark::kMicrosecond);
 

@@ -14,11 +14,8 @@
 
 #include "app/screens/examen/page_markup.h"
 #include "app/state/content_table.h"
-#include "funx/geometry.h"
-#include "platform/audio/audio_factory.h"
 #include "platform/runtime.h"
 #include "platform/storage/storage.h"
-#include "platform/text/fonts.h"
 #include "textrender/layout.h"
 #include "textrender/text_styles.h"
 
@@ -42,19 +39,14 @@ struct World {
   std::filesystem::path data;
 
   World() {
-    platform::Runtime::Options o;
-    o.headless = true;
-    o.display.contentWidth = 720;
-    o.display.contentHeight = 1280;
-    rt = std::make_unique<platform::Runtime>(o, platform::audio::makeHeadlessAudio());
     std::string resources = platform::findResourceDir("bench");
     data = std::filesystem::temp_directory_path() / "orantia-layout-bench";
-    rt->storage().useDataDir(resources, data.string());
-    rt->storage().ensureDirs();
-    platform::text::fonts().setResourceDir(resources);
-    funx::resetRunState();
+    rt = std::make_unique<platform::Runtime>(
+        platform::Runtime::Options{.display = {.contentWidth = 720, .contentHeight = 1280},
+                                   .resources = resources,
+                                   .data = data.string()});
     styles = std::make_shared<funx::StyleTable>(
-        funx::loadTextStyles("scripts/textrender/textstyles.txt", platform::Dir::Resource));
+        funx::loadTextStyles(*rt, "scripts/textrender/textstyles.txt", platform::Dir::Resource));
     if (auto it = styles->find(kTextSizeClass); it != styles->end()) {
       if (it->second.font) font = *it->second.font;
       if (it->second.size) size = *it->second.size;
@@ -119,7 +111,7 @@ void layWithEngine(benchmark::State& state, const std::vector<std::string>& page
   size_t pieces = 0;
   for (auto _ : state) {
     for (auto& page : pages) {
-      auto g = textrender::autoWrappedText(w.params(page));
+      auto g = textrender::autoWrappedText(w.rt.get(), w.params(page));
       pieces = g->pieces.size();
       benchmark::DoNotOptimize(g);
     }

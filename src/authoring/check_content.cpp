@@ -13,10 +13,8 @@
 #include "app/screens/examen/page_markup.h"
 #include "app/state/content_table.h"
 #include "authoring/style_rules.h"
-#include "platform/audio/audio_factory.h"
 #include "platform/runtime.h"
 #include "platform/storage/storage.h"
-#include "platform/text/fonts.h"
 #include "textrender/html.h"
 #include "textrender/layout.h"
 #include "textrender/text_styles.h"
@@ -550,9 +548,9 @@ ContentReport checkContent(const std::string& fileText, const HeightCheck& heigh
   return std::move(checker.report);
 }
 
-std::optional<HeightCheck> engineHeightCheck(std::string& whyNot) {
+std::optional<HeightCheck> engineHeightCheck(platform::Runtime& rt, std::string& whyNot) {
   auto styles = std::make_shared<funx::StyleTable>(
-      funx::loadTextStyles("scripts/textrender/textstyles.txt", platform::Dir::Resource));
+      funx::loadTextStyles(rt, "scripts/textrender/textstyles.txt", platform::Dir::Resource));
   if (!funx::findStyle(styles.get(), kLargestTextSize)) {
     whyNot = std::string("the style sheet has no ") + kLargestTextSize + " style";
     return std::nullopt;
@@ -562,11 +560,11 @@ std::optional<HeightCheck> engineHeightCheck(std::string& whyNot) {
   how << "laid out by the text engine at " << kLargestTextSize << ", "
       << std::lround(kNarrowestPageWidth) << " units wide";
   check.method = how.str();
-  check.measure = [styles](const std::string& markup) -> std::optional<PageHeight> {
+  check.measure = [&rt, styles](const std::string& markup) -> std::optional<PageHeight> {
     textrender::Params p = stepPageParams(markup, kNarrowestPageWidth, styles);
     auto laid = [&](double maxHeight) {
       p.maxHeight = maxHeight;
-      return textrender::autoWrappedText(p);
+      return textrender::autoWrappedText(&rt, p);
     };
     auto texts = [](const textrender::ResultGroup& g) {
       std::string all;
@@ -596,19 +594,17 @@ struct CommandRuntime::State {
 };
 
 CommandRuntime::CommandRuntime(const std::string& resourceDir) : state_(std::make_unique<State>()) {
-  platform::Runtime::Options ro;
-  ro.headless = true;
-  ro.display.contentWidth = 640;
-  ro.display.contentHeight = 960;
-  state_->rt = std::make_unique<platform::Runtime>(ro, platform::audio::makeHeadlessAudio());
-  state_->rt->system().pixelWidth = 640;
-  state_->rt->system().pixelHeight = 960;
   std::random_device rd;
   state_->data = std::filesystem::temp_directory_path() /
                  ("orantia-command-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
-  state_->rt->storage().useDataDir(resourceDir, state_->data.string());
-  state_->rt->storage().ensureDirs();
-  platform::text::fonts().setResourceDir(resourceDir);
+  state_->rt = std::make_unique<platform::Runtime>(
+      platform::Runtime::Options{.display = {.contentWidth = 640, .contentHeight = 960},
+                                 .resources = resourceDir,
+                                 .data = state_->data.string()});
+}
+
+platform::Runtime& CommandRuntime::rt() {
+  return *state_->rt;
 }
 
 CommandRuntime::~CommandRuntime() {
@@ -627,7 +623,7 @@ int runCheckContent(const CheckContentOptions& options, const std::string& progr
   }
   CommandRuntime runtime(resourceDir);
   std::string whyNot;
-  std::optional<HeightCheck> heights = engineHeightCheck(whyNot);
+  std::optional<HeightCheck> heights = engineHeightCheck(runtime.rt(), whyNot);
   ContentReport report = checkContent(*text, heights ? *heights : HeightCheck{});
   for (ContentIssue& issue : checkStyle(*text)) report.issues.push_back(std::move(issue));
 

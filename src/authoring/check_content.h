@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+class Runtime;
+}
+
 namespace authoring {
 
 // The text size class with the largest letters, so the tallest pages.
@@ -70,11 +74,11 @@ inline constexpr double kNarrowestPageWidth = 0.87 * 0.883 * 640;
 // The height check of the text engine: each page laid out as the examen
 // screen lays it (autoWrappedText with the shipped style sheet) on the
 // narrowest page, once without a vertical limit for its height and once
-// with the page's limit to see whether words are dropped. It needs a
-// current Runtime for as long as it is used. Nothing, with the reason in
+// with the page's limit to see whether words are dropped, in the run `rt`,
+// which must outlive the check. Nothing, with the reason in
 // `whyNot`, when the resource directory has no style sheet with the
 // largest text size.
-std::optional<HeightCheck> engineHeightCheck(std::string& whyNot);
+std::optional<HeightCheck> engineHeightCheck(platform::Runtime& rt, std::string& whyNot);
 
 // A headless Runtime over a resource directory, with its own temporary
 // data folder (removed with it), for commands that lay out text.
@@ -84,6 +88,7 @@ class CommandRuntime {
   ~CommandRuntime();
   CommandRuntime(const CommandRuntime&) = delete;
   CommandRuntime& operator=(const CommandRuntime&) = delete;
+  platform::Runtime& rt();
 
  private:
   struct State;

@@ -7,12 +7,10 @@
 #include <sstream>
 
 #include "funx/geometry.h"
-#include "platform/audio/audio_factory.h"
 #include "platform/json/json_store.h"
 #include "platform/render/renderer.h"
 #include "platform/runtime.h"
 #include "platform/storage/storage.h"
-#include "platform/text/fonts.h"
 #include "textrender/html.h"
 #include "textrender/layout.h"
 #include "textrender/text_styles.h"
@@ -193,21 +191,9 @@ int runLayoutCommand(const LayoutOptions& o) {
     text = *bytes;
   }
 
-  platform::Runtime::Options ro;
-  ro.headless = true;
-  ro.display.contentWidth = screenW;
-  ro.display.contentHeight = screenH;
-  platform::Runtime rt(ro, platform::audio::makeHeadlessAudio());
-  rt.system().pixelWidth = static_cast<int>(screenW);
-  rt.system().pixelHeight = static_cast<int>(screenH);
-  std::string resources = platform::findResourceDir("orantia");
-  if (o.dataDir.empty())
-    rt.storage().useDefaults(resources);
-  else
-    rt.storage().useDataDir(resources, std::filesystem::absolute(o.dataDir).string());
-  rt.storage().ensureDirs();
-  platform::text::fonts().setResourceDir(resources);
-  funx::resetRunState();
+  platform::Runtime rt({.display = {.contentWidth = screenW, .contentHeight = screenH},
+                        .resources = platform::findResourceDir("orantia"),
+                        .data = o.dataDir});
 
   // The engine's console lines go to standard error; the JSON alone to standard output.
   std::streambuf* out = std::cout.rdbuf(std::cerr.rdbuf());
@@ -218,7 +204,7 @@ int runLayoutCommand(const LayoutOptions& o) {
 
   if (o.textstyles.empty()) {
     p.textstyles = std::make_shared<funx::StyleTable>(
-        funx::loadTextStyles("scripts/textrender/textstyles.txt", platform::Dir::Resource));
+        funx::loadTextStyles(rt, "scripts/textrender/textstyles.txt", platform::Dir::Resource));
   } else {
     // A sheet of the author's own: read it from its folder as the app reads
     // the shipped one from the resource directory.
@@ -226,7 +212,7 @@ int runLayoutCommand(const LayoutOptions& o) {
     std::string resourceDir = rt.storage().dir(platform::Dir::Resource);
     rt.storage().set(platform::Dir::Resource, sheet.parent_path().string());
     p.textstyles = std::make_shared<funx::StyleTable>(
-        funx::loadTextStyles(sheet.filename().string(), platform::Dir::Resource));
+        funx::loadTextStyles(rt, sheet.filename().string(), platform::Dir::Resource));
     rt.storage().set(platform::Dir::Resource, resourceDir);
   }
   p.text = text;
@@ -240,7 +226,7 @@ int runLayoutCommand(const LayoutOptions& o) {
   p.cacheToDB = cacheToDB;
   if (!o.cacheDir.empty()) p.cacheDir = o.cacheDir;
 
-  auto result = textrender::autoWrappedText(p);
+  auto result = textrender::autoWrappedText(&rt, p);
   result->x = 0;
   result->y = 0;
   nlohmann::json j = describeLayout(*result);
@@ -256,7 +242,7 @@ int runLayoutCommand(const LayoutOptions& o) {
     area.yMin = std::min(area.yMin, 0.0);
     area.xMax += 8;
     area.yMax += 8;
-    if (!platform::saveRegion(*result, area, 1, {1, 1, 1, 1}, o.png)) {
+    if (!platform::saveRegion(rt.surfaces(), *result, area, 1, {1, 1, 1, 1}, o.png)) {
       std::cerr << "orantia layout: cannot write " << o.png << std::endl;
       return 1;
     }

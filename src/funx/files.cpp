@@ -18,14 +18,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<std::string> resolve(const std::string& name, Dir dir) {
-  if (!platform::Runtime::hasCurrent()) return std::nullopt;
-  return platform::Runtime::current().storage().pathFor(name, dir);
+std::optional<std::string> resolve(platform::Runtime& rt, const std::string& name, Dir dir) {
+  return rt.storage().pathFor(name, dir);
 }
 
-std::string storageRoot(Dir dir) {
-  if (!platform::Runtime::hasCurrent()) return {};
-  return platform::Runtime::current().storage().dir(dir);
+std::string storageRoot(platform::Runtime& rt, Dir dir) {
+  return rt.storage().dir(dir);
 }
 
 bool isTable(const Json& v) {
@@ -69,9 +67,9 @@ bool isDirectory(const std::string& path) {
 
 }  // namespace
 
-bool fileExists(const std::optional<std::string>& name, Dir dir) {
+bool fileExists(platform::Runtime& rt, const std::optional<std::string>& name, Dir dir) {
   if (!name) return false;
-  auto path = resolve(*name, dir);
+  auto path = resolve(rt, *name, dir);
   if (!path) return false;
   // Without O_NONBLOCK, opening a FIFO would wait for a writer for ever.
   int fd = ::open(path->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -92,18 +90,19 @@ std::optional<std::string> loadData(const std::string& path) {
   return text;
 }
 
-bool saveTable(const Json& table, const std::optional<std::string>& name, Dir dir) {
+bool saveTable(platform::Runtime& rt, const Json& table, const std::optional<std::string>& name,
+               Dir dir) {
   if (table.is_null() || !name) return true;
-  auto path = resolve(*name, dir);
+  auto path = resolve(rt, *name, dir);
   if (!path) return false;
   // Replacing invalid UTF-8 keeps a stray byte from losing the whole table.
   return saveData(*path, platform::dumpJson(table));
 }
 
-LoadedTable loadTable(const std::optional<std::string>& name, Dir dir) {
+LoadedTable loadTable(platform::Runtime& rt, const std::optional<std::string>& name, Dir dir) {
   LoadedTable out;
-  if (!fileExists(name, dir)) return out;
-  std::string path = *resolve(*name, dir);
+  if (!fileExists(rt, name, dir)) return out;
+  std::string path = *resolve(rt, *name, dir);
   // A stored table is our own regular file: a link out of its folder, a FIFO
   // or a huge file is not one.
   platform::ReadResult text =
@@ -172,7 +171,7 @@ KeyValues& tableMerge(KeyValues& target, const KeyValues& source) {
   return target;
 }
 
-void mkdirTree(std::string_view path, Dir dir) {
+void mkdirTree(platform::Runtime& rt, std::string_view path, Dir dir) {
   std::string p(path);
   for (std::string prev; prev != p;) {
     prev = p;
@@ -181,7 +180,7 @@ void mkdirTree(std::string_view path, Dir dir) {
   }
   if (p.ends_with("/.")) p.resize(p.size() - 2);
 
-  const std::string base = storageRoot(dir);
+  const std::string base = storageRoot(rt, dir);
   std::string reached;  // from the storage directory, "" being itself
   for (const std::string& component : split(p, "/")) {
     std::string candidate = reached + "/" + component;
@@ -204,9 +203,9 @@ void mkdirTree(std::string_view path, Dir dir) {
   }
 }
 
-void rmDir(std::string_view path, Dir dir, bool keep) {
-  auto full = resolve(std::string(path), dir);
-  if (!full || storageRoot(dir).empty()) return;
+void rmDir(platform::Runtime& rt, std::string_view path, Dir dir, bool keep) {
+  auto full = resolve(rt, std::string(path), dir);
+  if (!full || storageRoot(rt, dir).empty()) return;
   std::error_code ec;
   // A link is not followed: removing "through" it would reach outside.
   if (!fs::is_directory(fs::symlink_status(*full, ec))) return;
@@ -220,7 +219,7 @@ void rmDir(std::string_view path, Dir dir, bool keep) {
     fs::remove_all(entry, ignored);
   }
   if (keep) return;
-  bool isRoot = fs::weakly_canonical(*full, ec) == fs::weakly_canonical(storageRoot(dir), ec);
+  bool isRoot = fs::weakly_canonical(*full, ec) == fs::weakly_canonical(storageRoot(rt, dir), ec);
   if (!isRoot) fs::remove(*full, ec);
 }
 

@@ -14,6 +14,10 @@
 // would leave the directory are refused (false or nothing) by the platform,
 // which says so on the console. loadTableFromFile, saveData and loadData take
 // a full path.
+namespace platform {
+class Runtime;
+}
+
 namespace funx {
 
 using Json = nlohmann::json;
@@ -21,7 +25,8 @@ using platform::Dir;
 
 // Whether the name, in the directory, is a file that can be opened for
 // reading. An absent name gives false.
-bool fileExists(const std::optional<std::string>& name, Dir dir = Dir::Resource);
+bool fileExists(platform::Runtime& rt, const std::optional<std::string>& name,
+                Dir dir = Dir::Resource);
 
 // Creates or replaces the file with the text. The file is replaced whole
 // (written beside it and renamed over it), so a crash leaves the old file or
@@ -35,7 +40,8 @@ std::optional<std::string> loadData(const std::string& path);
 
 // Writes the table as a JSON file. A null table or an absent name writes
 // nothing and gives true. Subdirectories of the name must exist (mkdirTree).
-bool saveTable(const Json& table, const std::optional<std::string>& name, Dir dir = Dir::Documents);
+bool saveTable(platform::Runtime& rt, const Json& table, const std::optional<std::string>& name,
+               Dir dir = Dir::Documents);
 
 // The three outcomes of loadTable: a table, no such file, or a file whose
 // text is not JSON. Callers mostly treat the last two alike.
@@ -51,7 +57,8 @@ struct LoadedTable {
   const Json* operator->() const { return &table; }
   Json* operator->() { return &table; }
 };
-LoadedTable loadTable(const std::optional<std::string>& name, Dir dir = Dir::Documents);
+LoadedTable loadTable(platform::Runtime& rt, const std::optional<std::string>& name,
+                      Dir dir = Dir::Documents);
 
 // A key-value text file: text keys to text values.
 using KeyValues = std::map<std::string, std::string>;
@@ -84,12 +91,13 @@ KeyValues& tableMerge(KeyValues& target, const KeyValues& source);
 // reported ("ERROR: mkdirTree: Cannot create directory: /a/b", or "Cannot
 // find directory: " when its parent is missing) and skipped; the following
 // ones are tried under the deepest directory reached.
-void mkdirTree(std::string_view path, Dir dir = Dir::Caches);
+void mkdirTree(platform::Runtime& rt, std::string_view path, Dir dir = Dir::Caches);
 
 // Removes everything inside the directory (subdirectories whole) and, unless
 // `keep`, the directory itself. Does nothing when the path is not a
 // directory; errors are ignored. A storage directory itself is only ever
 // emptied, never removed.
-void rmDir(std::string_view path, Dir dir = Dir::Documents, bool keep = false);
+void rmDir(platform::Runtime& rt, std::string_view path, Dir dir = Dir::Documents,
+           bool keep = false);
 
 }  // namespace funx

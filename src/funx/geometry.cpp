@@ -30,10 +30,9 @@ std::pair<double, double> screenPixels(const platform::Runtime& rt) {
 
 }  // namespace
 
-ScreenConstants screen() {
-  auto& s = detail::runState();
-  if (!s.screenRead && platform::Runtime::hasCurrent()) {
-    auto& rt = platform::Runtime::current();
+ScreenConstants screen(platform::Runtime& rt) {
+  auto& s = detail::runState(rt);
+  if (!s.screenRead) {
     s.width = rt.contentWidth();
     s.height = rt.contentHeight();
     s.screenRead = true;
@@ -56,12 +55,12 @@ std::optional<double> applyPercent(const Value& value, std::optional<double> tot
   return parseNumber(value.text());
 }
 
-std::optional<double> percentOfScreenWidth(const Value& value, bool exact) {
-  return applyPercent(value, screen().width, exact);
+std::optional<double> percentOfScreenWidth(platform::Runtime& rt, const Value& value, bool exact) {
+  return applyPercent(value, screen(rt).width, exact);
 }
 
-std::optional<double> percentOfScreenHeight(const Value& value, bool exact) {
-  return applyPercent(value, screen().height, exact);
+std::optional<double> percentOfScreenHeight(platform::Runtime& rt, const Value& value, bool exact) {
+  return applyPercent(value, screen(rt).height, exact);
 }
 
 bool isPercent(const Value& value) {
@@ -81,10 +80,8 @@ double inchesForModel(const std::string& model) {
   return 4;
 }
 
-DeviceMetrics getDeviceMetrics() {
+DeviceMetrics getDeviceMetrics(platform::Runtime& rt) {
   DeviceMetrics m;
-  if (!platform::Runtime::hasCurrent()) return m;
-  auto& rt = platform::Runtime::current();
   auto [pw, ph] = screenPixels(rt);
   m.model = rt.system().model;
   m.inchesDiagonal = inchesForModel(m.model);
@@ -94,9 +91,7 @@ DeviceMetrics getDeviceMetrics() {
   return m;
 }
 
-int scaleFactorForRetina() {
-  if (!platform::Runtime::hasCurrent()) return 1;
-  auto& rt = platform::Runtime::current();
+int scaleFactorForRetina(platform::Runtime& rt) {
   double wc = rt.contentWidth();
   if (wc <= 0) return 0;
   double ratio = screenPixels(rt).first / wc;

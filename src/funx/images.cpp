@@ -24,11 +24,11 @@ constexpr double kCaptionBelow = 40;
 // Far beyond any picture the app ships or makes.
 constexpr double kLargestPictureSide = 32768;
 
-Json& imageInfoList() {
-  auto& s = detail::runState();
+Json& imageInfoList(platform::Runtime& rt) {
+  auto& s = detail::runState(rt);
   if (!s.imageInfoList) {
-    LoadedTable t = loadTable(kImageInfoFile, Dir::Caches);
-    if (!t || !t->is_object()) t = loadTable(kShippedImageInfo, Dir::Resource);
+    LoadedTable t = loadTable(rt, kImageInfoFile, Dir::Caches);
+    if (!t || !t->is_object()) t = loadTable(rt, kShippedImageInfo, Dir::Resource);
     s.imageInfoList = t && t->is_object() ? *t : Json::object();
   }
   return *s.imageInfoList;
@@ -39,28 +39,28 @@ Json sizeNumber(double v) {
   return v;
 }
 
-std::string directoryLabel(Dir dir) {
-  std::string path =
-      platform::Runtime::hasCurrent() ? platform::Runtime::current().storage().dir(dir) : "";
+std::string directoryLabel(platform::Runtime& rt, Dir dir) {
+  std::string path = rt.storage().dir(dir);
   return path.empty() ? "ResourceDirectory" : path;
 }
 
-platform::ObjectPtr placeholder(const std::optional<std::string>& name, Dir dir) {
+platform::ObjectPtr placeholder(platform::Runtime& rt, const std::optional<std::string>& name,
+                                Dir dir) {
   auto group = platform::newGroup();
   group->anchorChildren = true;
   anchorZero(group.get(), "Center");
-  ScreenConstants s = screen();
-  if (auto picture = platform::newImage(kMissingImage, Dir::Resource, group.get())) {
+  ScreenConstants s = screen(rt);
+  if (auto picture = platform::newImage(rt, kMissingImage, Dir::Resource, group.get())) {
     picture->x = s.centerX;
     picture->y = s.centerY;
   }
   if (name)
     std::cout << "WARNING: loadImageFile cannot find \t" << *name << "\t in \t"
-              << directoryLabel(dir) << std::endl;
+              << directoryLabel(rt, dir) << std::endl;
   else
     std::cout << "WARNING: loadImageFile: Missing file name." << std::endl;
-  auto caption = platform::newText("Cannot find:" + name.value_or(""), kCaptionFont, kCaptionSize,
-                                   group.get());
+  auto caption = platform::newText(rt, "Cannot find:" + name.value_or(""), kCaptionFont,
+                                   kCaptionSize, group.get());
   anchor(caption.get(), "Center");
   caption->x = s.centerX;
   caption->y = s.centerY + kCaptionBelow;
@@ -69,22 +69,22 @@ platform::ObjectPtr placeholder(const std::optional<std::string>& name, Dir dir)
 
 }  // namespace
 
-LoadedImage loadImageFile(const std::optional<std::string>& name, const std::string& wildcardFolder,
-                          std::optional<Dir> dir) {
+LoadedImage loadImageFile(platform::Runtime& rt, const std::optional<std::string>& name,
+                          const std::string& wildcardFolder, std::optional<Dir> dir) {
   std::optional<std::string> file = name;
   if (file && file->starts_with("*")) {
     file = replaceWildcard(file, wildcardFolder);
     if (!dir) dir = wildcardFolder.starts_with("_user") ? Dir::Resource : Dir::Caches;
   }
   Dir from = dir.value_or(Dir::Resource);
-  if (file && fileExists(file, from)) {
+  if (file && fileExists(rt, file, from)) {
     std::shared_ptr<platform::Image> image;
-    if (getScaledFilename(*file, from).factor != 1) {
+    if (getScaledFilename(rt, *file, from).factor != 1) {
       // Asked at its base size, the platform picks the variant to draw.
-      if (auto size = getImageSize(*file, from))
-        image = platform::newImageRect(*file, from, size->width, size->height);
+      if (auto size = getImageSize(rt, *file, from))
+        image = platform::newImageRect(rt, *file, from, size->width, size->height);
     } else {
-      image = platform::newImage(*file, from);
+      image = platform::newImage(rt, *file, from);
     }
     // A file that is there but is no picture is shown as missing too.
     if (image) {
@@ -92,21 +92,21 @@ LoadedImage loadImageFile(const std::optional<std::string>& name, const std::str
       return {image, 1};
     }
   }
-  return {placeholder(file, from), 1};
+  return {placeholder(rt, file, from), 1};
 }
 
-ScaledName getScaledFilename(const std::string& name, Dir dir) {
-  int factor = scaleFactorForRetina();
+ScaledName getScaledFilename(platform::Runtime& rt, const std::string& name, Dir dir) {
+  int factor = scaleFactorForRetina(rt);
   if (factor <= 1) return {name, factor};
   // The last four characters are taken as the extension, whatever they are.
   size_t cut = name.size() >= 4 ? name.size() - 4 : 0;
   std::string variant = name.substr(0, cut) + "@" + std::to_string(factor) + "x" + name.substr(cut);
-  if (fileExists(variant, dir)) return {variant, factor};
+  if (fileExists(rt, variant, dir)) return {variant, factor};
   return {name, 1};
 }
 
-std::optional<ImageSize> getImageSize(const std::string& name, Dir dir) {
-  Json& list = imageInfoList();
+std::optional<ImageSize> getImageSize(platform::Runtime& rt, const std::string& name, Dir dir) {
+  Json& list = imageInfoList(rt);
   if (auto it = list.find(name); it != list.end() && it->is_object()) {
     auto w = it->find("width"), h = it->find("height");
     // A size no picture has (negative, zero, huge) is a bad entry: the
@@ -119,12 +119,12 @@ std::optional<ImageSize> getImageSize(const std::string& name, Dir dir) {
     if (w != it->end() && h != it->end() && sane(*w) && sane(*h))
       return ImageSize{w->get<double>(), h->get<double>()};
   }
-  auto image = platform::newImage(name, dir);
+  auto image = platform::newImage(rt, name, dir);
   if (!image) return std::nullopt;
   ImageSize size{image->scaledWidth(), image->scaledHeight()};
   image.reset();
   list[name] = {{"width", sizeNumber(size.width)}, {"height", sizeNumber(size.height)}};
-  saveTable(list, kImageInfoFile, Dir::Caches);
+  saveTable(rt, list, kImageInfoFile, Dir::Caches);
   return size;
 }
 
@@ -159,15 +159,14 @@ void ScaleObjToSize(platform::DisplayObject* object, const Value& width, const V
   object->yScale *= k;
 }
 
-std::optional<std::string> makeMask(double width, double height, const std::string& folder) {
+std::optional<std::string> makeMask(platform::Runtime& rt, double width, double height,
+                                    const std::string& folder) {
   std::string name = folder + "/mask-" + numberToText(width) + "-" + numberToText(height) + ".jpg";
-  if (fileExists(name, Dir::Caches)) return name;
-  if (!platform::Runtime::hasCurrent()) return std::nullopt;
-  auto& rt = platform::Runtime::current();
+  if (fileExists(rt, name, Dir::Caches)) return name;
   auto path = rt.storage().pathFor(name, Dir::Caches);
   if (!path) return std::nullopt;
-  mkdirTree(folder, Dir::Caches);
-  int factor = scaleFactorForRetina();
+  mkdirTree(rt, folder, Dir::Caches);
+  int factor = scaleFactorForRetina(rt);
   double w = width * factor, h = height * factor;
 
   auto group = platform::newGroup();
@@ -186,30 +185,30 @@ std::optional<std::string> makeMask(double width, double height, const std::stri
 }
 
 namespace {
-void fadeTo(const platform::ObjectPtr& object, double alpha, std::function<void()> onComplete,
-            double durationMs) {
-  if (!object || !platform::Runtime::hasCurrent()) return;
+void fadeTo(platform::Runtime& rt, const platform::ObjectPtr& object, double alpha,
+            std::function<void()> onComplete, double durationMs) {
+  if (!object) return;
   platform::TransitionParams p;
   p.alpha = alpha;
   p.time = durationMs;
   p.onComplete = std::move(onComplete);
-  platform::Runtime::current().transitions().to(object, std::move(p));
+  rt.transitions().to(object, std::move(p));
 }
 }  // namespace
 
-void fadeIn(const platform::ObjectPtr& object, std::function<void()> onComplete,
-            double durationMs) {
+void fadeIn(platform::Runtime& rt, const platform::ObjectPtr& object,
+            std::function<void()> onComplete, double durationMs) {
   if (!object) return;
   if (!object->isVisible) {
     object->alpha = 0;
     object->isVisible = true;
   }
-  fadeTo(object, 1, std::move(onComplete), durationMs);
+  fadeTo(rt, object, 1, std::move(onComplete), durationMs);
 }
 
-void fadeOut(const platform::ObjectPtr& object, std::function<void()> onComplete,
-             double durationMs) {
-  fadeTo(object, 0, std::move(onComplete), durationMs);
+void fadeOut(platform::Runtime& rt, const platform::ObjectPtr& object,
+             std::function<void()> onComplete, double durationMs) {
+  fadeTo(rt, object, 0, std::move(onComplete), durationMs);
 }
 
 }  // namespace funx

@@ -29,7 +29,7 @@ struct LoadedImage {
 // "@2x"-style variant; otherwise at the file's full resolution. A missing
 // file gives the stand-in ("_ui/missing-image.png" and a "Cannot find:"
 // caption) and a "WARNING: loadImageFile cannot find ..." console line.
-LoadedImage loadImageFile(const std::optional<std::string>& name,
+LoadedImage loadImageFile(platform::Runtime& rt, const std::optional<std::string>& name,
                           const std::string& wildcardFolder = "_user",
                           std::optional<Dir> dir = std::nullopt);
 
@@ -40,7 +40,7 @@ struct ScaledName {
 // The variant of a picture for the screen: for a retina factor f of 2 or
 // more, "pic@<f>x.png" with f when that file exists, else the name with 1.
 // A factor of 1 or less comes back as it is, with the name unchanged.
-ScaledName getScaledFilename(const std::string& name, Dir dir);
+ScaledName getScaledFilename(platform::Runtime& rt, const std::string& name, Dir dir);
 
 struct ImageSize {
   double width = 0, height = 0;  // content units, at full resolution
@@ -51,7 +51,8 @@ struct ImageSize {
 // started from "_user/images_info.json" of the resource directory). The key
 // is the name as given; the directory is not part of it. Nothing when the
 // picture is not listed and cannot be loaded.
-std::optional<ImageSize> getImageSize(const std::string& name, Dir dir = Dir::Resource);
+std::optional<ImageSize> getImageSize(platform::Runtime& rt, const std::string& name,
+                                      Dir dir = Dir::Resource);
 
 // The text with every `wildcard` character replaced; the text unchanged when
 // the replacement is absent; absent when the text is.
@@ -72,15 +73,15 @@ void ScaleObjToSize(platform::DisplayObject* object, const Value& width = {},
 // field with a black border of 2 on every side, at the screen's retina
 // factor. Made only when the file is missing. Gives the name, or nothing
 // (with a console line) when the picture cannot be saved.
-std::optional<std::string> makeMask(double width, double height,
+std::optional<std::string> makeMask(platform::Runtime& rt, double width, double height,
                                     const std::string& folder = "_masks");
 
 // Fades the object to alpha 1 over the duration; a hidden object is first
 // shown at alpha 0. `onComplete` runs when the fade ends.
-void fadeIn(const platform::ObjectPtr& object, std::function<void()> onComplete = {},
-            double durationMs = 500);
+void fadeIn(platform::Runtime& rt, const platform::ObjectPtr& object,
+            std::function<void()> onComplete = {}, double durationMs = 500);
 // Fades the object to alpha 0; it stays visible (and in its group).
-void fadeOut(const platform::ObjectPtr& object, std::function<void()> onComplete = {},
-             double durationMs = 500);
+void fadeOut(platform::Runtime& rt, const platform::ObjectPtr& object,
+             std::function<void()> onComplete = {}, double durationMs = 500);
 
 }  // namespace funx

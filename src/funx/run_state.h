@@ -5,21 +5,19 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/display/group.h"
+#include "platform/runtime.h"
 
 namespace funx::detail {
 
-// What the library keeps for one run of the app. A run is one platform
-// Runtime: when another Runtime becomes current (tests make many), the state
-// starts afresh, as it would in a new process.
+// What the library keeps for one run of the app, held by the run's Runtime:
+// a new Runtime starts afresh, as a new process would.
 struct RunState {
-  std::weak_ptr<platform::Group> stage;  // identifies the Runtime it belongs to
   bool screenRead = false;
   double width = 0, height = 0;
   std::optional<nlohmann::json> imageInfoList;
 };
 
-// The state of the current run (a scratch state when there is no Runtime).
-RunState& runState();
+// The state of the run.
+RunState& runState(platform::Runtime& rt);
 
 }  // namespace funx::detail

@@ -7,30 +7,43 @@
 #include <filesystem>
 #include <iostream>
 
+#include "platform/audio/audio_factory.h"
+#include "platform/audio/headless_audio.h"
 #include "platform/render/renderer.h"
 #include "platform/text/fonts.h"
 
 namespace platform {
 
 namespace {
-Runtime* g_current = nullptr;
 constexpr double kFrameMs = 1000.0 / 60.0;
 }  // namespace
 
 Runtime::Runtime(Options options, std::unique_ptr<audio::Audio> audio)
     : options_(std::move(options)),
       headless_(options_.headless),
+      fonts_(std::make_unique<text::FontRegistry>()),
+      surfaces_(std::make_unique<SurfaceCache>()),
       orientation_(options_.landscape ? Orientation::Landscape : Orientation::Portrait),
       timers_(clock_),
       transitions_(clock_),
       stage_(std::make_shared<Group>()),
       input_(stage_),
-      audio_(std::move(audio)),
+      audio_(audio ? std::move(audio) : audio::makeHeadlessAudio()),
       scenes_(*this) {
   system_.headlessUrls = headless_;
   system_.pixelWidth = static_cast<int>(options_.display.contentWidth);
   system_.pixelHeight = static_cast<int>(options_.display.contentHeight);
-  g_current = this;
+  // Headless, sounds keep the app clock's time, not the last frame's.
+  if (auto* recorder = dynamic_cast<audio::HeadlessAudio*>(audio_.get()))
+    recorder->setTimeSource([this] { return now(); });
+  if (!options_.resources.empty()) {
+    if (options_.data.empty())
+      storage_.useDefaults(options_.resources);
+    else
+      storage_.useDataDir(options_.resources, std::filesystem::absolute(options_.data).string());
+    storage_.ensureDirs();
+    fonts_->setResourceDir(options_.resources);
+  }
 }
 
 Runtime::~Runtime() {
@@ -41,14 +54,8 @@ Runtime::~Runtime() {
   renderer_.reset();
   if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
   if (window_) SDL_DestroyWindow(window_);
-  if (g_current == this) g_current = nullptr;
-}
-
-Runtime& Runtime::current() {
-  return *g_current;
-}
-bool Runtime::hasCurrent() {
-  return g_current != nullptr;
+  // The layers' state may hold pictures and faces: it goes first.
+  states_.clear();
 }
 
 double Runtime::contentWidth() const {
@@ -196,13 +203,13 @@ void Runtime::drag(double x1, double y1, double x2, double y2, double ms) {
 
 bool Runtime::saveGroup(const DisplayObject& g, const std::string& file, double scale) {
   Bounds b = g.contentBounds();
-  return saveRegion(g, b, scale, Color{0, 0, 0, 0}, file);
+  return saveRegion(*surfaces_, g, b, scale, Color{0, 0, 0, 0}, file);
 }
 
 bool Runtime::snapshot(const std::string& file) {
   Bounds area{0, 0, contentWidth(), contentHeight()};
   double scale = std::max(0.25, std::min(pixelsPerUnitX(), pixelsPerUnitY()));
-  return saveRegion(*stage_, area, scale, background, file);
+  return saveRegion(*surfaces_, *stage_, area, scale, background, file);
 }
 
 bool Runtime::openWindow(int pixelWidth, int pixelHeight, const std::string& title) {
@@ -229,7 +236,7 @@ void Runtime::drawFrame() {
   if (!sdlRenderer_) return;
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh);
-  if (!renderer_) renderer_ = std::make_unique<Renderer>(sdlRenderer_, 1, 1);
+  if (!renderer_) renderer_ = std::make_unique<Renderer>(sdlRenderer_, *surfaces_, 1, 1);
   renderer_->setScale(ow / contentWidth(), oh / contentHeight());
   renderer_->clear(background);
   renderer_->drawTree(*stage_);

@@ -3,6 +3,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -22,6 +25,10 @@ struct SDL_Renderer;
 namespace platform {
 
 class Renderer;
+class SurfaceCache;
+namespace text {
+class FontRegistry;
+}
 
 // How the content area maps onto the screen, chosen by the app's display
 // configuration before anything is drawn.
@@ -43,16 +50,19 @@ class Runtime {
     bool headless = true;
     DisplayConfig display;
     bool landscape = false;
+    // The shipped resources (fonts, pictures, style sheets); empty leaves
+    // the storage and the fonts unset, for runs that read no files.
+    std::string resources;
+    // The folder documents, caches and temporary files go under; empty
+    // means the platform's own folders.
+    std::string data;
   };
 
-  Runtime(Options options, std::unique_ptr<audio::Audio> audio);
+  // A headless audio recorder keeping the runtime's clock when none is given.
+  explicit Runtime(Options options, std::unique_ptr<audio::Audio> audio = nullptr);
   ~Runtime();
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
-
-  // The runtime of this run, for code that has no other way to reach it.
-  static Runtime& current();
-  static bool hasCurrent();
 
   bool headless() const { return headless_; }
   // Content size as the app sees it now: swapped in landscape.
@@ -85,6 +95,30 @@ class Runtime {
   analytics::Client& analytics() { return analytics_; }
   System& system() { return system_; }
   Storage& storage() { return storage_; }
+  const Storage& storage() const { return storage_; }
+  // The faces that measure and draw text, and the decoded pictures, of this run.
+  text::FontRegistry& fonts() { return *fonts_; }
+  SurfaceCache& surfaces() { return *surfaces_; }
+
+  // What a layer above keeps for this run (the text engine's caches and
+  // metrics, the utility library's reading of the screen): made on first
+  // use and gone with the runtime, so a new runtime starts afresh.
+  template <class T>
+  T& state() {
+    auto& slot = states_[std::type_index(typeid(T))];
+    if (!slot) {
+      if constexpr (std::is_constructible_v<T, Runtime&>)
+        slot = std::make_shared<T>(*this);
+      else
+        slot = std::make_shared<T>();
+    }
+    return *static_cast<T*>(slot.get());
+  }
+  // Forgets the state of that type; the next use makes it anew.
+  template <class T>
+  void resetState() {
+    states_.erase(std::type_index(typeid(T)));
+  }
 
   Color background{0, 0, 0, 1};
   bool statusBarHidden = true;
@@ -141,6 +175,8 @@ class Runtime {
 
   Options options_;
   bool headless_;
+  std::unique_ptr<text::FontRegistry> fonts_;
+  std::unique_ptr<SurfaceCache> surfaces_;
   Orientation orientation_ = Orientation::Portrait;
   Clock clock_;
   Timers timers_;
@@ -159,6 +195,8 @@ class Runtime {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
   std::unique_ptr<Renderer> renderer_;
+  // Last, so that the layers' state goes before the parts it may use.
+  std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
 };
 
 }  // namespace platform

@@ -5,7 +5,7 @@
 
 #include "funx/files.h"
 #include "funx/strings.h"
-#include "platform/display/factory.h"
+#include "platform/display/shapes.h"
 #include "platform/runtime.h"
 
 namespace fontmetrics {
@@ -14,16 +14,14 @@ namespace {
 
 // The full path of a resource file, or nothing (said on the console) when
 // the platform has none for it.
-std::optional<std::string> resourcePath(const std::string& name) {
-  std::optional<std::string> path;
-  if (platform::Runtime::hasCurrent())
-    path = platform::Runtime::current().storage().pathFor(name, platform::Dir::Resource);
+std::optional<std::string> resourcePath(platform::Runtime& rt, const std::string& name) {
+  std::optional<std::string> path = rt.storage().pathFor(name, platform::Dir::Resource);
   if (!path) std::cout << "WARNING: missing file \t" << name << std::endl;
   return path;
 }
 
-std::optional<funx::KeyValues> readKeyValues(const std::string& name) {
-  auto path = resourcePath(name);
+std::optional<funx::KeyValues> readKeyValues(platform::Runtime& rt, const std::string& name) {
+  auto path = resourcePath(rt, name);
   if (!path) return std::nullopt;
   return funx::loadTableFromFile(*path, "\n");
 }
@@ -126,10 +124,10 @@ const Variations& Metrics::variationsOrEmpty() const {
   return variations ? *variations : none;
 }
 
-Metrics load(const std::optional<std::string>& metricsFile,
+Metrics load(platform::Runtime& rt, const std::optional<std::string>& metricsFile,
              const std::optional<std::string>& variationsFile) {
   Metrics m;
-  if (auto table = readKeyValues(metricsFile.value_or(kMetricsFile))) {
+  if (auto table = readKeyValues(rt, metricsFile.value_or(kMetricsFile))) {
     for (const auto& [name, value] : *table) {
       std::string problem;
       if (auto record = parseRecord(value, &problem))
@@ -139,7 +137,7 @@ Metrics load(const std::optional<std::string>& metricsFile,
                   << "." << std::endl;
     }
   }
-  if (auto table = readKeyValues(variationsFile.value_or(kVariationsFile)))
+  if (auto table = readKeyValues(rt, variationsFile.value_or(kVariationsFile)))
     m.variations = Variations(table->begin(), table->end());
   return m;
 }
@@ -167,14 +165,15 @@ BaselineTriple lineMetrics(double textHeight, double size, const Record& m) {
   return {textHeight + size * m.descent, size * m.descent, size * m.ascent};
 }
 
-const BaselineTriple& BaselineCache::get(const std::string& font, double size,
+const BaselineTriple& BaselineCache::get(platform::text::FontRegistry& fonts,
+                                         const std::string& font, double size,
                                          const Metrics& metrics) {
   auto& bySize = map_[font];
   auto it = bySize.find(size);
   if (it != bySize.end()) return it->second;
   const Record& m = metrics.getMetrics(font);
   // Measured with the display layer's own text object, as text is drawn.
-  double h = platform::newText("X", font, size)->height();
+  double h = platform::Text(fonts, "X", font, size).height();
   return bySize[size] = lineMetrics(h, size, m);
 }
 

@@ -14,6 +14,13 @@
 // the text engine is loaded: the ascent that hangs text on its line, the
 // widest advance that sets the measuring threshold, the cap height of link
 // areas, and the faces that stand for bold and italic.
+namespace platform {
+class Runtime;
+namespace text {
+class FontRegistry;
+}
+}  // namespace platform
+
 namespace fontmetrics {
 
 inline constexpr const char* kMetricsFile = "scripts/textrender/fontmetrics.txt";
@@ -76,11 +83,11 @@ class Metrics {
   const Variations& variationsOrEmpty() const;
 };
 
-// Reads both files from the resource directory (the spelling `new` of the
+// Reads both files from the run's resource directory (the spelling `new` of the
 // original module is a keyword here). A file that cannot be read leaves its
 // part empty; a metrics line that does not read as fourteen numbers is
 // skipped with one console line.
-Metrics load(const std::optional<std::string>& metricsFile = kMetricsFile,
+Metrics load(platform::Runtime& rt, const std::optional<std::string>& metricsFile = kMetricsFile,
              const std::optional<std::string>& variationsFile = kVariationsFile);
 
 // A font and the variation it stands for ("", "Bold", "Italic", "BoldItalic").
@@ -113,7 +120,8 @@ class BaselineCache {
 
   // The triple of the font at the size, measured on first use with the
   // record of `metrics` and a text object of the display layer.
-  const BaselineTriple& get(const std::string& font, double size, const Metrics& metrics);
+  const BaselineTriple& get(platform::text::FontRegistry& fonts, const std::string& font,
+                            double size, const Metrics& metrics);
   // A triple already held, without measuring.
   const BaselineTriple* find(const std::string& font, double size) const;
   void put(const std::string& font, double size, const BaselineTriple& triple);

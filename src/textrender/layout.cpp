@@ -21,6 +21,7 @@
 #include "platform/runtime.h"
 #include "platform/system/md4.h"
 #include "platform/text/fonts.h"
+#include "textrender/engine_state.h"
 #include "textrender/entities.h"
 #include "textrender/fontmetrics.h"
 #include "textrender/html.h"
@@ -33,15 +34,6 @@ namespace textrender {
 namespace {
 
 using Color4 = std::array<double, 4>;
-
-// Module state shared by all calls, as the app's one event thread uses it.
-bool g_testing = false;
-bool g_cacheToDB = true;
-
-fontmetrics::Metrics& metricsObject() {
-  static fontmetrics::Metrics m = fontmetrics::load();
-  return m;
-}
 
 constexpr double kFitTolerance = 1.01;
 constexpr double kPieceOverlap = 3;
@@ -189,6 +181,7 @@ struct SavedStyle {
 // characters.
 class Widths {
  public:
+  explicit Widths(platform::text::FontRegistry& fonts) : fonts_(fonts) {}
   double of(const std::string& font, double size, std::string_view text) {
     double w;
     if (font == lastFont_ && size == lastSize_ && !lastText_.empty() &&
@@ -209,18 +202,24 @@ class Widths {
   }
 
  private:
-  static double measured(const std::string& font, double size, std::string_view text) {
-    return platform::text::fonts().measure(font, size, text);
+  double measured(const std::string& font, double size, std::string_view text) {
+    return fonts_.measure(font, size, text);
   }
 
+  platform::text::FontRegistry& fonts_;
   std::string lastFont_, lastText_, joint_;
   double lastSize_ = 0, lastWidth_ = 0;
 };
 
 class Engine {
  public:
-  Engine(const Params& p, std::shared_ptr<ResultGroup> result)
-      : p_(p), result_(std::move(result)), rt_(platform::Runtime::current()) {}
+  Engine(platform::Runtime& rt, const Params& p, std::shared_ptr<ResultGroup> result)
+      : p_(p),
+        result_(std::move(result)),
+        rt_(rt),
+        state_(engineState(rt)),
+        metrics_(*state_.metrics),
+        widths_(rt.fonts()) {}
 
   void run(const std::string& text, double callWidth, std::shared_ptr<const CacheEntry> hit,
            const std::string& key, bool caching);
@@ -231,7 +230,9 @@ class Engine {
     return funx::findStyle(p_.textstyles.get(), name);
   }
   void applyRecord(const funx::StyleRecord& r) { applyStyleRecord(st_, r, styleContext()); }
-  funx::StyleContext styleContext() const { return funx::StyleContext{callWidth_, minCharCount_}; }
+  funx::StyleContext styleContext() const {
+    return funx::StyleContext{callWidth_, minCharCount_, funx::screen(rt_).width};
+  }
   void warnMissingStyle(const std::string& name) const {
     std::cout << "WARNING: funx.autoWrappedText tried to use a missing text style (" << name << ")"
               << std::endl;
@@ -282,6 +283,8 @@ class Engine {
   const Params& p_;
   std::shared_ptr<ResultGroup> result_;
   platform::Runtime& rt_;
+  EngineState& state_;
+  const fontmetrics::Metrics& metrics_;
   TextState st_;
   double callWidth_ = 0;
   double minCharCount_ = 5;
@@ -341,7 +344,7 @@ void Engine::restore(const SavedStyle& s) {
 }
 
 const fontmetrics::BaselineTriple& Engine::baseline(const std::string& font, double size) {
-  return st_.baselineCache.get(font, size, metricsObject());
+  return st_.baselineCache.get(rt_.fonts(), font, size, metrics_);
 }
 
 std::optional<double> Engine::length(const std::string& raw, std::optional<double> current) const {
@@ -382,7 +385,7 @@ void Engine::run(const std::string& prepared, double callWidth,
   st_.handler = p_.handler;
   st_.hyperlinkFillColor = p_.hyperlinkFillColor;
   st_.hyperlinkTextColor = p_.hyperlinkTextColor;
-  st_.deviceMetrics = funx::getDeviceMetrics();
+  st_.deviceMetrics = funx::getDeviceMetrics(rt_);
   st_.font = p_.font;
   double size = 12;
   if (p_.size.isNumber()) size = p_.size.number();
@@ -447,8 +450,8 @@ void Engine::run(const std::string& prepared, double callWidth,
 
   if (!st_.renderFromCache && caching) {
     if (st_.wrapCache.empty()) st_.wrapCache.push_back(Json{{"text", ""}, {"width", ""}});
-    RenderCache::instance().store(key, st_.wrapCache, st_.baselineCache.toJson(), p_.cacheDir,
-                                  g_cacheToDB);
+    state_.cache.store(key, st_.wrapCache, st_.baselineCache.toJson(), p_.cacheDir,
+                       state_.cacheToDB);
   }
 }
 
@@ -501,7 +504,7 @@ void Engine::command(const std::string& rest) {
 
 void Engine::sourceLine(const std::string& line, bool soft) {
   sourceGroup_ = std::make_shared<platform::Group>();
-  funx::addPosRect(sourceGroup_.get(), g_testing);
+  funx::addPosRect(sourceGroup_.get(), state_.testing);
 
   st_.currentFirstLineIndent = st_.firstLineIndent;
   st_.currentSpaceAfter = st_.spaceAfter;
@@ -512,7 +515,7 @@ void Engine::sourceLine(const std::string& line, bool soft) {
     st_.currentSpaceAfter = 0;
   }
 
-  st_.fontInfo = metricsObject().getMetrics(st_.font);
+  st_.fontInfo = metrics_.getMetrics(st_.font);
   st_.currentLineHeight = st_.lineHeight;
   st_.currentWidth = st_.width;
   double widest = st_.size * st_.fontInfo.maxCharWidth;
@@ -667,7 +670,7 @@ void Engine::applyInline(const std::string& tag, html::Element* el) {
   html::Attributes props;
   std::optional<std::string> variation;
   if (tag == "em" || tag == "i" || tag == "strong" || tag == "b") {
-    auto v = fontmetrics::resolveVariation(metricsObject(), st_.font, st_.fontvariation, tag);
+    auto v = fontmetrics::resolveVariation(metrics_, st_.font, st_.fontvariation, tag);
     props.set("font", v.font);
     variation = v.variation;
   } else if (tag == "font") {
@@ -748,7 +751,7 @@ void Engine::applyInline(const std::string& tag, html::Element* el) {
       st_.width = callWidth_;
     } else {
       if (w.size() >= 2 && w.compare(w.size() - 2, 2, "px") == 0) w.resize(w.size() - 2);
-      st_.width = funx::percentOfScreenWidth(w).value_or(callWidth_);
+      st_.width = funx::percentOfScreenWidth(rt_, w).value_or(callWidth_);
     }
     st_.minLineCharCount = minCharCount_;
   }
@@ -822,7 +825,7 @@ void Engine::layRule(html::Element& el) {
   auto piece = std::make_shared<Piece>();
   piece->kind = Piece::Kind::Rule;
   piece->text = "---";
-  funx::addPosRect(piece.get(), g_testing);
+  funx::addPosRect(piece.get(), state_.testing);
   auto rule = std::make_shared<platform::Rect>(std::max(0.0, width), std::max(0.0, thickness));
   rule->fill = {0, 0, 0, 1};
   rule->anchorX = 0;
@@ -841,12 +844,12 @@ void Engine::layPicture(html::Element& el) {
   if (!src) return;
   platform::Dir dir = platform::Dir::Resource;
   if (const std::string* d = el.attr("directory")) dir = dirFromName(*d);
-  if (!funx::fileExists(*src, dir)) {
+  if (!funx::fileExists(rt_, *src, dir)) {
     std::string notice = "Missing picture: " + *src;
     layRun(&notice, "", nullptr);
     return;
   }
-  funx::LoadedImage img = funx::loadImageFile(*src, "_user", dir);
+  funx::LoadedImage img = funx::loadImageFile(rt_, *src, "_user", dir);
   if (!img.object) return;
   funx::anchor(img.object.get(), "TopLeft");
   img.object->x = 0;
@@ -974,7 +977,7 @@ void Engine::layRun(const std::string* text, const std::string& tag, html::Eleme
 
 void Engine::replayRun(html::Element* el, const std::string& tag) {
   size_t run = static_cast<size_t>(st_.textRunCounter);
-  if (g_testing) std::cout << "********** Rendering from cache." << std::endl;
+  if (state_.testing) std::cout << "********** Rendering from cache." << std::endl;
   if (replay_ && run < replay_->runs.size()) {
     for (const StoredPiece& r : replay_->runs[run]) {
       st_.isFirstLine = r.isFirstLine;
@@ -1001,7 +1004,7 @@ void Engine::replayRun(html::Element* el, const std::string& tag) {
       piece->font = font;
       piece->fontSize = size;
       piece->color = color;
-      auto obj = std::make_shared<platform::Text>(r.text, font, size);
+      auto obj = std::make_shared<platform::Text>(rt_.fonts(), r.text, font, size);
       obj->fill = {color[0], color[1], color[2], color[3]};
       obj->anchorX = 0;
       obj->anchorY = 1;
@@ -1021,13 +1024,13 @@ std::shared_ptr<Piece> Engine::makeTextPiece(const std::string& text) {
   piece->font = st_.font;
   piece->fontSize = st_.size;
   piece->color = st_.color;
-  auto obj = std::make_shared<platform::Text>(text, st_.font, st_.size);
+  auto obj = std::make_shared<platform::Text>(rt_.fonts(), text, st_.font, st_.size);
   obj->fill = {st_.color[0], st_.color[1], st_.color[2], st_.color[3]};
   obj->anchorX = 0;
   obj->anchorY = 1;
   piece->add(obj);
   piece->body = obj;
-  if (g_testing) {
+  if (state_.testing) {
     auto box = std::make_shared<platform::Rect>(obj->width(), obj->height());
     box->fill = {0, 0, 0, 0};
     box->stroke = {1, 0, 0, 0.5};
@@ -1125,7 +1128,7 @@ std::pair<double, double> Engine::place(const std::shared_ptr<Piece>& piece, dou
   auto& group = lines_[st_.currentRenderedLineIndex];
   if (!group) {
     group = std::make_shared<platform::Group>();
-    funx::addPosRect(group.get(), g_testing);
+    funx::addPosRect(group.get(), state_.testing);
     group->anchorChildren = true;
     group->anchorX = 0;
     group->anchorY = 1;
@@ -1237,33 +1240,45 @@ void Engine::alignmentPass() {
 
 }  // namespace
 
-void reloadMetricsForTests() {
-  metricsObject() = fontmetrics::load();
+EngineState& engineState(platform::Runtime& rt) {
+  return rt.state<EngineState>();
 }
 
-std::shared_ptr<ResultGroup> autoWrappedText(const Params& p) {
+void reloadMetrics(platform::Runtime& rt) {
+  engineState(rt).metrics = fontmetrics::load(rt);
+}
+
+std::shared_ptr<ResultGroup> autoWrappedText(platform::Runtime* runtime, const Params& p) {
   auto result = std::make_shared<ResultGroup>();
-  result->fitBlockToHeight = fitBlockToHeight;
+  // Without a run there is no screen, no fonts and no cache to lay out with.
+  if (!runtime) return result;
+  platform::Runtime& rt = *runtime;
+  result->fitBlockToHeight = [&rt](const std::shared_ptr<ResultGroup>& block,
+                                   const FitOptions& options) {
+    return fitBlockToHeight(rt, block, options);
+  };
+  EngineState& state = engineState(rt);
+  if (!state.metrics) state.metrics = fontmetrics::load(rt);
   // The database is there from the engine's first use, whatever the call asks.
-  RenderCache::instance().open();
-  g_cacheToDB = p.cacheToDB.value_or(true);
-  if (p.testing) g_testing = true;
-  if (g_testing) {
+  state.cache.open();
+  state.cacheToDB = p.cacheToDB.value_or(true);
+  if (p.testing) state.testing = true;
+  if (state.testing) {
     std::cout << "autoWrappedText: testing flag is true." << std::endl;
     std::cout << "----------" << std::endl;
   }
   if (!p.text) return result;
 
-  double callWidth = funx::screen().width;
+  double callWidth = funx::screen(rt).width;
   if (p.width.isNumber()) callWidth = p.width.number();
-  if (p.width.isText()) callWidth = funx::percentOfScreenWidth(p.width).value_or(callWidth);
+  if (p.width.isText()) callWidth = funx::percentOfScreenWidth(rt, p.width).value_or(callWidth);
 
-  bool caching = g_cacheToDB || (p.cacheDir && !p.cacheDir->empty());
+  bool caching = state.cacheToDB || (p.cacheDir && !p.cacheDir->empty());
   std::string key;
   std::shared_ptr<const CacheEntry> hit;
   if (caching) {
     key = platform::md4Hex(format14g(callWidth) + *p.text);
-    hit = RenderCache::instance().lookup(key, p.cacheDir, g_cacheToDB);
+    hit = state.cache.lookup(key, p.cacheDir, state.cacheToDB);
   }
   if (p.text->empty()) return result;
 
@@ -1273,7 +1288,7 @@ std::shared_ptr<ResultGroup> autoWrappedText(const Params& p) {
   if (!p.isHTML) text = entities::unescape(text);
   text = replaceAll(text, "[[[br]]]", "<br>");
 
-  Engine engine(p, result);
+  Engine engine(rt, p, result);
   engine.run(text, callWidth, std::move(hit), key, caching);
   return result;
 }

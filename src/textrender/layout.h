@@ -11,6 +11,14 @@
 #include "textrender/result_group.h"
 #include "textrender/text_styles.h"
 
+namespace platform {
+class Runtime;
+}
+
+namespace platform {
+class Runtime;
+}
+
 namespace textrender {
 
 // The named parameters of autoWrappedText, with the engine's defaults.
@@ -37,13 +45,14 @@ struct Params {
   bool testing = false;
 };
 
-// Lays the text out in wrapped, styled, positioned lines and returns the
-// group that holds them. Never fails: a missing or empty text gives an empty
-// result group.
-std::shared_ptr<ResultGroup> autoWrappedText(const Params& params);
+// Lays the text out in wrapped, styled, positioned lines for the run `rt`
+// (its screen, fonts, storage and render cache) and returns the group that
+// holds them. Never fails: no run, or a missing or empty text, gives an
+// empty result group.
+std::shared_ptr<ResultGroup> autoWrappedText(platform::Runtime* rt, const Params& params);
 
-// The engine reads its font metrics once per process. Tests that point the
-// resource directory at other metrics read them again with this.
-void reloadMetricsForTests();
+// The engine reads the font metrics of a run at its first layout. A run
+// whose resource directory changed to other metrics reads them again here.
+void reloadMetrics(platform::Runtime& rt);
 
 }  // namespace textrender

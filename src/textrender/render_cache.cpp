@@ -10,6 +10,7 @@
 #include "platform/json/json_store.h"
 #include "platform/runtime.h"
 #include "platform/storage/storage.h"
+#include "textrender/engine_state.h"
 
 namespace textrender {
 
@@ -19,11 +20,6 @@ namespace {
 constexpr const char* kDatabaseFile = "textcache.db";
 constexpr const char* kCreate =
     "CREATE TABLE IF NOT EXISTS caches (id TEXT PRIMARY KEY, cache TEXT, baseline TEXT );";
-
-std::optional<std::string> cachesDir() {
-  if (!platform::Runtime::hasCurrent()) return std::nullopt;
-  return platform::Runtime::current().storage().dir(platform::Dir::Caches);
-}
 
 std::string fileName(const std::string& folder, const std::string& key) {
   return folder + "/textwrap/" + key + ".json";
@@ -92,9 +88,15 @@ std::vector<StoredRun> decodeRuns(const Json& wrapCache) {
   return runs;
 }
 
-RenderCache& RenderCache::instance() {
-  static RenderCache cache;
-  return cache;
+RenderCache::RenderCache(platform::Runtime& rt) : rt_(rt) {
+  // The connection ends with the run: the app-exit event closes it.
+  rt_.addExitListener(alive_, [this] { close(); });
+}
+
+std::optional<std::string> RenderCache::cachesDir() const {
+  std::string dir = rt_.storage().dir(platform::Dir::Caches);
+  if (dir.empty()) return std::nullopt;
+  return dir;
 }
 
 RenderCache::~RenderCache() {
@@ -128,18 +130,6 @@ bool RenderCache::usable() {
   std::string path = (fs::path(*dir) / kDatabaseFile).string();
   if (db_ && openedPath_ == path) return true;
   close();
-  // A new run (or a new caches folder) closes the connection when it ends.
-  platform::Runtime* rt = &platform::Runtime::current();
-  if (rt != exitHookedRuntime_) {
-    exitHookedRuntime_ = rt;
-    // Bound to this cache's life: a run that outlives it must not call in.
-    rt->addExitListener(alive_, [this, rt] {
-      if (exitHookedRuntime_ == rt) {
-        close();
-        exitHookedRuntime_ = nullptr;
-      }
-    });
-  }
   std::error_code ec;
   fs::create_directories(*dir, ec);
   // Each failure is said once per cache path, not at every layout.
@@ -230,7 +220,7 @@ std::shared_ptr<const CacheEntry> RenderCache::lookup(const std::string& key,
     }
     sqlite3_finalize(st);
   } else {
-    funx::LoadedTable t = funx::loadTable(fileName(*folder, key), platform::Dir::Caches);
+    funx::LoadedTable t = funx::loadTable(rt_, fileName(*folder, key), platform::Dir::Caches);
     if (t && t.table.is_object() && t.table.contains("wrapCache") &&
         t.table.contains("baselineCache") &&
         wellFormed(t.table["wrapCache"], t.table["baselineCache"]))
@@ -265,14 +255,14 @@ void RenderCache::store(const std::string& key, const Json& wrapCache, const Jso
     return;  // read back (and remembered) at the next look-up
   }
   if (!folder || folder->empty()) return;
-  funx::mkdirTree(*folder + "/textwrap", platform::Dir::Caches);
-  funx::saveTable(Json{{"wrapCache", wrapCache}, {"baselineCache", baselineCache}},
+  funx::mkdirTree(rt_, *folder + "/textwrap", platform::Dir::Caches);
+  funx::saveTable(rt_, Json{{"wrapCache", wrapCache}, {"baselineCache", baselineCache}},
                   fileName(*folder, key), platform::Dir::Caches);
 }
 
 void RenderCache::clearAll(const std::optional<std::string>& folder) {
   memory_.clear();
-  if (folder && !folder->empty()) funx::rmDir(*folder + "/textwrap", platform::Dir::Caches);
+  if (folder && !folder->empty()) funx::rmDir(rt_, *folder + "/textwrap", platform::Dir::Caches);
   auto dir = cachesDir();
   if (!dir) return;
   // Close first, so that later layouts do not keep reading the deleted file.
@@ -281,8 +271,8 @@ void RenderCache::clearAll(const std::optional<std::string>& folder) {
   fs::remove(fs::path(*dir) / kDatabaseFile, ec);
 }
 
-void clearAllCaches(const std::optional<std::string>& folder) {
-  RenderCache::instance().clearAll(folder);
+void clearAllCaches(platform::Runtime& rt, const std::optional<std::string>& folder) {
+  engineState(rt).cache.clearAll(folder);
 }
 
 FitBlockToHeight fitBlockToHeightOperation() {

@@ -45,11 +45,13 @@ struct CacheEntry {
 std::vector<StoredRun> decodeRuns(const Json& wrapCache);
 
 // The layouts stored per text and width: in a database in the caches
-// directory, or as one file per layout under a caller's folder.
+// directory of the run, or as one file per layout under a caller's folder.
 class RenderCache {
  public:
-  static RenderCache& instance();
+  explicit RenderCache(platform::Runtime& rt);
   ~RenderCache();
+  RenderCache(const RenderCache&) = delete;
+  RenderCache& operator=(const RenderCache&) = delete;
   // Opens (or creates) the database in the caches directory when it is not
   // open; a file that is not a database is set aside for a fresh one.
   void open();
@@ -65,20 +67,23 @@ class RenderCache {
 
  private:
   bool usable();
+  std::optional<std::string> cachesDir() const;
   // Entries already decoded in this run, so that a replay skips the read and
   // the decoding; dropped with the stores they came from.
   std::string memoryKey(const std::string& key, const std::optional<std::string>& folder,
                         bool database) const;
   void remember(const std::string& k, std::shared_ptr<const CacheEntry> e);
   std::unordered_map<std::string, std::shared_ptr<const CacheEntry>> memory_;
+  platform::Runtime& rt_;
   sqlite3* db_ = nullptr;
   std::string openedPath_;
   std::string unmovablePath_;  // a bad cache that could not be moved aside
-  platform::Runtime* exitHookedRuntime_ = nullptr;
+  // Binds the exit listener to this cache's life.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
-// Deletes the file store under the folder (when given) and the database file.
-void clearAllCaches(const std::optional<std::string>& folder = std::nullopt);
+// Deletes the file store under the folder (when given) and the database file
+// of the run.
+void clearAllCaches(platform::Runtime& rt, const std::optional<std::string>& folder = std::nullopt);
 
 }  // namespace textrender

@@ -19,42 +19,43 @@ double upTo4(double v) {
 constexpr double kHandOffDistance = 10;
 
 // Fades an icon in and, after a pause, out again.
-void showOnce(const platform::ObjectPtr& icon, const FitOptions& o) {
+void showOnce(platform::Runtime& rt, const platform::ObjectPtr& icon, const FitOptions& o) {
   std::weak_ptr<platform::DisplayObject> weak = icon;
   std::optional<double> pause = o.pageItemsPrefadeOnOpeningTime;
-  auto fadeLater = [weak, pause] {
+  auto fadeLater = [&rt, weak, pause] {
     auto target = weak.lock();
-    if (!target || !platform::Runtime::hasCurrent()) return;
-    platform::Runtime::current().timers().performWithDelay(
+    if (!target) return;
+    rt.timers().performWithDelay(
         pause.value_or(0),
-        [weak] {
-          if (auto t = weak.lock()) funx::fadeOut(t);
+        [&rt, weak] {
+          if (auto t = weak.lock()) funx::fadeOut(rt, t);
         },
         1, target);
   };
   if (o.pageItemsFadeInOpeningTime)
-    funx::fadeIn(icon, fadeLater, *o.pageItemsFadeInOpeningTime);
+    funx::fadeIn(rt, icon, fadeLater, *o.pageItemsFadeInOpeningTime);
   else
-    funx::fadeIn(icon, fadeLater);
+    funx::fadeIn(rt, icon, fadeLater);
 }
 
-platform::ObjectPtr icon(const std::optional<std::string>& name) {
-  funx::LoadedImage img = funx::loadImageFile(name);
+platform::ObjectPtr icon(platform::Runtime& rt, const std::optional<std::string>& name) {
+  funx::LoadedImage img = funx::loadImageFile(rt, name);
   return img.object;
 }
 }  // namespace
 
-std::shared_ptr<platform::DisplayObject> fitBlockToHeight(const std::shared_ptr<ResultGroup>& block,
+std::shared_ptr<platform::DisplayObject> fitBlockToHeight(platform::Runtime& rt,
+                                                          const std::shared_ptr<ResultGroup>& block,
                                                           const FitOptions& o) {
   if (!block) return nullptr;
-  funx::ScreenConstants screen = funx::screen();
+  funx::ScreenConstants screen = funx::screen(rt);
   std::optional<double> visible =
-      o.maxVisibleHeight ? funx::percentOfScreenHeight(*o.maxVisibleHeight) : std::nullopt;
+      o.maxVisibleHeight ? funx::percentOfScreenHeight(rt, *o.maxVisibleHeight) : std::nullopt;
   std::cout << "fitBlockToHeight: maxVisibleHeight "
             << (visible ? funx::numberToText(*visible) : std::string("(screen height)"))
             << std::endl;
   double H = upTo4(visible.value_or(screen.height));
-  double W = upTo4(funx::percentOfScreenWidth(block->width()).value_or(screen.width));
+  double W = upTo4(funx::percentOfScreenWidth(rt, block->width()).value_or(screen.width));
   double blockHeight = block->height();
   if (H >= blockHeight) return block;
 
@@ -67,8 +68,8 @@ std::shared_ptr<platform::DisplayObject> fitBlockToHeight(const std::shared_ptr<
   so.topPadding = so.bottomPadding = 0;
   so.backgroundColor = o.backgroundColor.value_or(platform::Color{1, 1, 1, 1});
   if (o.hideBackground.value_or(false)) so.backgroundColor.reset();
-  if (auto mask = funx::makeMask(W, H, "masks")) so.maskFile = *mask;
-  auto view = std::make_shared<FittedView>(so);
+  if (auto mask = funx::makeMask(rt, W, H, "masks")) so.maskFile = *mask;
+  auto view = std::make_shared<FittedView>(rt, so);
   std::weak_ptr<platform::DisplayObject> parent = o.parentTouchObject;
   std::weak_ptr<FittedView> weakView = view;
   view->setListener([parent, weakView](platform::widgets::ScrollEvent& e) {
@@ -92,7 +93,7 @@ std::shared_ptr<platform::DisplayObject> fitBlockToHeight(const std::shared_ptr<
   if (o.scrollingFieldIndicatorActive) {
     std::string where = o.scrollingFieldIndicatorLocation.value_or("");
     if (where == "over") {
-      if (auto over = icon(o.scrollingFieldIndicatorIconOver)) {
+      if (auto over = icon(rt, o.scrollingFieldIndicatorIconOver)) {
         funx::anchor(over.get(), "TopCenter");
         over->x = W / 2;
         over->y = 0;
@@ -100,26 +101,26 @@ std::shared_ptr<platform::DisplayObject> fitBlockToHeight(const std::shared_ptr<
         if (side > 0) over->xScale = over->yScale = (std::min(W, H) - 10) / side;
         view->add(over);
         view->Indicator = over;
-        showOnce(over, o);
+        showOnce(rt, over, o);
       }
     } else {
       if (where != "bottom") {
-        if (auto up = icon(o.scrollingFieldIndicatorIconUp)) {
+        if (auto up = icon(rt, o.scrollingFieldIndicatorIconUp)) {
           funx::anchor(up.get(), "TopCenter");
           up->x = view->width() / 2;
           up->y = 10;
           view->add(up);
           view->upIndicator = up;
-          showOnce(up, o);
+          showOnce(rt, up, o);
         }
       }
-      if (auto down = icon(o.scrollingFieldIndicatorIconDown)) {
+      if (auto down = icon(rt, o.scrollingFieldIndicatorIconDown)) {
         funx::anchor(down.get(), "BottomCenter");
         down->x = view->width() / 2;
         down->y = H - 10;
         view->add(down);
         view->downIndicator = down;
-        showOnce(down, o);
+        showOnce(rt, down, o);
       }
     }
   }

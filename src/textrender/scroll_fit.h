@@ -19,7 +19,8 @@ class FittedView : public platform::widgets::ScrollView {
 // Fits a laid-out block to a visible height: the block unchanged when it
 // fits, otherwise a scrolling view of that height (both sizes rounded up to
 // a multiple of 4) that holds it.
-std::shared_ptr<platform::DisplayObject> fitBlockToHeight(const std::shared_ptr<ResultGroup>& block,
+std::shared_ptr<platform::DisplayObject> fitBlockToHeight(platform::Runtime& rt,
+                                                          const std::shared_ptr<ResultGroup>& block,
                                                           const FitOptions& options = {});
 
 }  // namespace textrender

@@ -93,9 +93,9 @@ class FieldReader {
   std::string* problem_;
 };
 
-std::optional<std::string> resolvePath(const std::string& name, platform::Dir dir) {
-  if (!platform::Runtime::hasCurrent()) return std::nullopt;
-  return platform::Runtime::current().storage().pathFor(name, dir);
+std::optional<std::string> resolvePath(platform::Runtime& rt, const std::string& name,
+                                       platform::Dir dir) {
+  return rt.storage().pathFor(name, dir);
 }
 
 template <class T>
@@ -180,10 +180,11 @@ void from_json(const nlohmann::json& j, StyleRecord& r) {
   getIf(j, "rightIndent", r.rightIndent);
 }
 
-StyleTable loadTextStyles(const std::optional<std::string>& fileName, platform::Dir dir) {
+StyleTable loadTextStyles(platform::Runtime& rt, const std::optional<std::string>& fileName,
+                          platform::Dir dir) {
   StyleTable table;
   if (!fileName) return table;
-  auto path = resolvePath(*fileName, dir);
+  auto path = resolvePath(rt, *fileName, dir);
   if (!path) {
     std::cout << "WARNING: missing file \t" << *fileName << std::endl;
     return table;
@@ -231,7 +232,8 @@ void applyStyleRecord(TextState& s, const funx::StyleRecord& r, const funx::Styl
     if (*r.width == "reset" || *r.width == "r")
       s.width = call.callWidth;
     else
-      s.width = funx::percentOfScreenWidth(funx::Value(*r.width)).value_or(call.callWidth);
+      s.width =
+          funx::applyPercent(funx::Value(*r.width), call.screenWidth).value_or(call.callWidth);
     s.minLineCharCount = call.minCharCount;
   }
   if (r.textCase) {

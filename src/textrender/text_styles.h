@@ -10,6 +10,10 @@
 
 #include "platform/storage/storage.h"
 
+namespace platform {
+class Runtime;
+}
+
 namespace textrender {
 struct TextState;
 }
@@ -58,7 +62,7 @@ using StyleTable = std::map<std::string, StyleRecord, std::less<>>;
 // as written wins where both forms occur in the file). Never fails: a missing
 // or unreadable file gives an empty table after a console line, and a line
 // whose number fields do not read as numbers is left out with one line.
-StyleTable loadTextStyles(const std::optional<std::string>& fileName,
+StyleTable loadTextStyles(platform::Runtime& rt, const std::optional<std::string>& fileName,
                           platform::Dir dir = platform::Dir::Documents);
 
 // The lookup the engine makes: exactly the name given; nullptr when there is
@@ -69,6 +73,7 @@ const StyleRecord* findStyle(const StyleTable* table, std::string_view name);
 struct StyleContext {
   double callWidth = 0;     // the width the call resolved; "reset" goes back to it
   double minCharCount = 5;  // the call's minCharCount, or 5
+  double screenWidth = 0;   // what a percentage width is a share of
 };
 
 }  // namespace funx

@@ -38,7 +38,7 @@ class EngineCheck : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string whyNot;
-    auto check = authoring::engineHeightCheck(whyNot);
+    auto check = authoring::engineHeightCheck(app.rt(), whyNot);
     ASSERT_TRUE(check) << whyNot;
     heights = *check;
   }

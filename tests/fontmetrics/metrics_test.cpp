@@ -100,7 +100,7 @@ TEST(MetricsRecord, DefaultIsBaskervilleAt72) {
 
 TEST_F(MetricsFiles, ReadsGoodLinesAndSkipsBadOnesWithOneLineEach) {
   harness::Console console;
-  fontmetrics::Metrics m = fontmetrics::load();
+  fontmetrics::Metrics m = fontmetrics::load(app_.rt());
   ASSERT_EQ(m.metrics.size(), 2u) << console.text();
   EXPECT_EQ(m.metrics.at("fonts/Sample-Regular").ascender, 64);
   EXPECT_EQ(m.metrics.at("fonts/Wide-Regular").sampledFontSize, 36);
@@ -115,7 +115,7 @@ TEST_F(MetricsFiles, ReadsGoodLinesAndSkipsBadOnesWithOneLineEach) {
 }
 
 TEST_F(MetricsFiles, GetMetricsOfAListedFontIsQuiet) {
-  fontmetrics::Metrics m = fontmetrics::load();
+  fontmetrics::Metrics m = fontmetrics::load(app_.rt());
   harness::Console console;
   const Record& r = m.getMetrics("fonts/Sample-Regular");
   EXPECT_EQ(r.maxHorizontalAdvance, 84);
@@ -124,7 +124,7 @@ TEST_F(MetricsFiles, GetMetricsOfAListedFontIsQuiet) {
 }
 
 TEST_F(MetricsFiles, GetMetricsWarnsAndFallsBackToTheDefault) {
-  fontmetrics::Metrics m = fontmetrics::load();
+  fontmetrics::Metrics m = fontmetrics::load(app_.rt());
   const Record fallback;
   struct Case {
     funx::Value font;
@@ -160,7 +160,7 @@ TEST_F(MetricsFiles, GetMetricsWarnsAndFallsBackToTheDefault) {
 
 TEST_F(MetricsFiles, UnreadableFilesLeaveTheirPartEmpty) {
   harness::Console console;
-  fontmetrics::Metrics m = fontmetrics::load("none.txt", "none-either.txt");
+  fontmetrics::Metrics m = fontmetrics::load(app_.rt(), "none.txt", "none-either.txt");
   EXPECT_TRUE(m.metrics.empty());
   EXPECT_FALSE(m.variations);
   EXPECT_TRUE(m.variationsOrEmpty().empty());
@@ -176,7 +176,8 @@ TEST_F(MetricsFiles, UnreadableFilesLeaveTheirPartEmpty) {
 TEST_F(MetricsFiles, ANameOutsideTheResourcesIsNotRead) {
   // A name the platform refuses resolves to no path.
   harness::Console console;
-  fontmetrics::Metrics m = fontmetrics::load("../fontmetrics.txt", "../fontvariations.txt");
+  fontmetrics::Metrics m =
+      fontmetrics::load(app_.rt(), "../fontmetrics.txt", "../fontvariations.txt");
   EXPECT_TRUE(m.metrics.empty());
   EXPECT_FALSE(m.variations);
   EXPECT_TRUE(console.contains("WARNING: missing file \t../fontmetrics.txt")) << console.text();
@@ -231,20 +232,20 @@ TEST(LineMetrics, ThreeNumbersOfAFontAtASize) {
 }
 
 TEST_F(MetricsFiles, BaselineCacheMeasuresEachFontAndSizeOnce) {
-  fontmetrics::Metrics m = fontmetrics::load();
+  fontmetrics::Metrics m = fontmetrics::load(app_.rt());
   fontmetrics::BaselineCache cache;
   harness::Console console;
   // An unlisted font warns only when it is first measured.
-  const auto& a = cache.get("fonts/Unlisted", 18, m);
-  const auto& b = cache.get("fonts/Unlisted", 18, m);
+  const auto& a = cache.get(app_.rt().fonts(), "fonts/Unlisted", 18, m);
+  const auto& b = cache.get(app_.rt().fonts(), "fonts/Unlisted", 18, m);
   EXPECT_EQ(&a, &b);
   EXPECT_EQ(console.count("WARNING: fontmetrics doesn't have info"), 1u) << console.text();
-  cache.get("fonts/Unlisted", 20, m);
+  cache.get(app_.rt().fonts(), "fonts/Unlisted", 20, m);
   EXPECT_EQ(console.count("WARNING: fontmetrics doesn't have info"), 2u);
 
   // The first number comes from the display layer's text object holding "X".
-  double h = platform::newText("X", "fonts/Sample-Regular", 36)->height();
-  auto t = cache.get("fonts/Sample-Regular", 36, m);
+  double h = platform::newText(app_.rt(), "X", "fonts/Sample-Regular", 36)->height();
+  auto t = cache.get(app_.rt().fonts(), "fonts/Sample-Regular", 36, m);
   EXPECT_NEAR(t[0], h - 9, kTight);
   EXPECT_NEAR(t[1], -9, kTight);
   EXPECT_NEAR(t[2], 32, kTight);

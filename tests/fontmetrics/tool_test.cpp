@@ -37,6 +37,7 @@ std::string readFile(const fs::path& p) {
 // The tool measures as the platform's text module does, so the metrics it
 // writes describe the faces text is drawn with.
 TEST(Measure, AgreesWithThePlatformTextModule) {
+  harness::App app;
   fontmeasure::Library lib;
   for (const fs::path& file :
        {kOpenSans / "OpenSans-Regular.ttf", kOpenSans / "OpenSans-BoldItalic.ttf",
@@ -44,7 +45,7 @@ TEST(Measure, AgreesWithThePlatformTextModule) {
     std::string error;
     auto face = lib.measure(file.string(), "fonts/X", &error);
     ASSERT_TRUE(face) << error;
-    auto& reg = platform::text::fonts();
+    auto& reg = app.rt().fonts();
     platform::text::FaceMetrics pm = reg.metrics(file.string());
     const auto& n = face->numbers;
     EXPECT_EQ(n[0], 72) << file;
@@ -169,7 +170,7 @@ TEST_F(Tool, WritesFilesTheEngineReads) {
   harness::App app;
   app->storage().set(platform::Dir::Resource, dir_.str());
   harness::Console console;
-  fontmetrics::Metrics m = fontmetrics::load();
+  fontmetrics::Metrics m = fontmetrics::load(app.rt());
   EXPECT_EQ(console.text(), "");
   std::vector<std::string> names;
   for (const auto& [name, r] : m.metrics) names.push_back(name);
@@ -189,8 +190,7 @@ TEST_F(Tool, WritesFilesTheEngineReads) {
   // Each record hangs text as the face does.
   for (const auto& [from, to] : copies) {
     std::string name = "fonts/" + fs::path(to).stem().string();
-    EXPECT_NEAR(m.getMetrics(name).ascent, platform::text::fonts().metrics(from.string()).ascender,
-                1e-12)
+    EXPECT_NEAR(m.getMetrics(name).ascent, app.rt().fonts().metrics(from.string()).ascender, 1e-12)
         << name;
   }
 }
@@ -218,7 +218,7 @@ TEST_F(Tool, FailsClearlyOnBadInput) {
   EXPECT_EQ(run(command()), 0);
   harness::App app;
   app->storage().set(platform::Dir::Resource, dir_.str());
-  fontmetrics::Metrics m = fontmetrics::load();
+  fontmetrics::Metrics m = fontmetrics::load(app.rt());
   EXPECT_TRUE(m.metrics.empty());
   ASSERT_TRUE(m.variations);
   EXPECT_TRUE(m.variations->empty());
@@ -228,7 +228,7 @@ TEST_F(Tool, FailsClearlyOnBadInput) {
 TEST(ShippedMetrics, EveryShippedFontIsListedAsItsFaceMeasures) {
   harness::App app;
   harness::Console console;
-  fontmetrics::Metrics m = fontmetrics::load();
+  fontmetrics::Metrics m = fontmetrics::load(app.rt());
   ASSERT_EQ(console.text(), "") << "the build writes " << fontmetrics::kMetricsFile;
   auto files = fontmeasure::fontFiles(fs::path(harness::resourceDir()) / "fonts");
   ASSERT_FALSE(files.empty());
@@ -236,7 +236,7 @@ TEST(ShippedMetrics, EveryShippedFontIsListedAsItsFaceMeasures) {
     std::string name = "fonts/" + file.stem().string();
     auto it = m.metrics.find(name);
     ASSERT_NE(it, m.metrics.end()) << name;
-    auto pm = platform::text::fonts().metrics(name);
+    auto pm = app.rt().fonts().metrics(name);
     EXPECT_NEAR(it->second.ascent, pm.ascender, 1e-12) << name;
     EXPECT_NEAR(it->second.descent, -pm.descender, 1e-12) << name;
   }

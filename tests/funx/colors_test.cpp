@@ -53,7 +53,8 @@ TEST(SetFillColorFromString, SetsTheFirstFourNumbersUnconverted) {
   funx::setFillColorFromString(&rect, "1,2,3,4,5");
   EXPECT_EQ(rect.fill, (platform::Color{1, 2, 3, 4}));
 
-  platform::Text text("x", "", 12);
+  harness::App app;
+  platform::Text text(app.rt().fonts(), "x", "", 12);
   funx::setFillColorFromString(&text, "50%,0,0");
   EXPECT_EQ(text.fill, (platform::Color{128, 0, 0, 255}));
 

@@ -52,7 +52,8 @@ TEST_F(FilesTest, FileExists) {
   };
   harness::Console console;
   for (const auto& c : cases) {
-    bool got = c.dir ? funx::fileExists(c.name, *c.dir) : funx::fileExists(c.name);
+    bool got =
+        c.dir ? funx::fileExists(app.rt(), c.name, *c.dir) : funx::fileExists(app.rt(), c.name);
     EXPECT_EQ(got, c.want) << c.name.value_or("(absent)");
   }
 }
@@ -78,38 +79,38 @@ TEST_F(FilesTest, SaveDataReplacesWholeAndLoadDataReadsBack) {
 TEST_F(FilesTest, SaveTableAndLoadTable) {
   harness::Console console;
   Json table = {{"width", 40}, {"nested", {{"list", {1, "two", true}}}}, {"text", "ñandú"}};
-  EXPECT_TRUE(funx::saveTable(table, "t.json"));  // documents by default
-  EXPECT_EQ(funx::loadTable("t.json").status, funx::LoadedTable::Status::Loaded);
-  EXPECT_EQ(*funx::loadTable("t.json"), table);
+  EXPECT_TRUE(funx::saveTable(app.rt(), table, "t.json"));  // documents by default
+  EXPECT_EQ(funx::loadTable(app.rt(), "t.json").status, funx::LoadedTable::Status::Loaded);
+  EXPECT_EQ(*funx::loadTable(app.rt(), "t.json"), table);
   EXPECT_EQ(Json::parse(readText(in(Dir::Documents, "t.json"))), table);
 
-  EXPECT_TRUE(funx::saveTable(table, "t.json", Dir::Caches));
-  EXPECT_EQ(*funx::loadTable("t.json", Dir::Caches), table);
+  EXPECT_TRUE(funx::saveTable(app.rt(), table, "t.json", Dir::Caches));
+  EXPECT_EQ(*funx::loadTable(app.rt(), "t.json", Dir::Caches), table);
 
   // Nothing to write: true, and no file.
-  EXPECT_TRUE(funx::saveTable(Json(), "none.json"));
-  EXPECT_TRUE(funx::saveTable(table, std::nullopt));
+  EXPECT_TRUE(funx::saveTable(app.rt(), Json(), "none.json"));
+  EXPECT_TRUE(funx::saveTable(app.rt(), table, std::nullopt));
   EXPECT_FALSE(fs::exists(in(Dir::Documents, "none.json")));
   EXPECT_EQ(console.text(), "");
 
   // saveTable makes no directories.
-  EXPECT_FALSE(funx::saveTable(table, "cache/entry.json"));
+  EXPECT_FALSE(funx::saveTable(app.rt(), table, "cache/entry.json"));
   EXPECT_EQ(console.lines(), Lines{"Error: funx.saveData: Could not create file " +
                                    in(Dir::Documents, "cache/entry.json").string()});
   console.clear();
 
-  auto missing = funx::loadTable("absent.json");
+  auto missing = funx::loadTable(app.rt(), "absent.json");
   EXPECT_FALSE(missing);
   EXPECT_TRUE(missing.missing());
-  EXPECT_FALSE(funx::loadTable(std::nullopt));
+  EXPECT_FALSE(funx::loadTable(app.rt(), std::nullopt));
 
   writeText(in(Dir::Documents, "empty.json"), "");
-  auto empty = funx::loadTable("empty.json");
+  auto empty = funx::loadTable(app.rt(), "empty.json");
   ASSERT_TRUE(empty);
   EXPECT_EQ(*empty, Json::object());
 
   writeText(in(Dir::Documents, "bad.json"), "{\"a\": ");
-  auto bad = funx::loadTable("bad.json");
+  auto bad = funx::loadTable(app.rt(), "bad.json");
   EXPECT_FALSE(bad);
   EXPECT_EQ(bad.status, funx::LoadedTable::Status::Undecodable);
   EXPECT_EQ(console.text(), "");
@@ -206,12 +207,12 @@ TEST(TableMerge, NonTablesGiveOneOfTheArguments) {
 
 TEST_F(FilesTest, MkdirTreeMakesTheMissingDirectories) {
   harness::Console console;
-  funx::mkdirTree("a/b/c");  // the caches directory by default
+  funx::mkdirTree(app.rt(), "a/b/c");  // the caches directory by default
   EXPECT_TRUE(fs::is_directory(in(Dir::Caches, "a/b/c")));
-  funx::mkdirTree("a/b/c");
-  funx::mkdirTree("/x//y/./z/.", Dir::Documents);
+  funx::mkdirTree(app.rt(), "a/b/c");
+  funx::mkdirTree(app.rt(), "/x//y/./z/.", Dir::Documents);
   EXPECT_TRUE(fs::is_directory(in(Dir::Documents, "x/y/z")));
-  funx::mkdirTree("a//b/./c/d/");
+  funx::mkdirTree(app.rt(), "a//b/./c/d/");
   EXPECT_TRUE(fs::is_directory(in(Dir::Caches, "a/b/c/d")));
   EXPECT_EQ(console.text(), "");
 }
@@ -219,10 +220,10 @@ TEST_F(FilesTest, MkdirTreeMakesTheMissingDirectories) {
 TEST_F(FilesTest, MkdirTreeReportsAndSkipsWhatItCannotMake) {
   harness::Console console;
   writeText(in(Dir::Caches, "masks"), "a file, not a folder");
-  funx::mkdirTree("masks/x");
+  funx::mkdirTree(app.rt(), "masks/x");
   // The failed component is skipped; the next is tried where it stood.
   EXPECT_TRUE(fs::is_directory(in(Dir::Caches, "x")));
-  funx::mkdirTree("ok/../escape");
+  funx::mkdirTree(app.rt(), "ok/../escape");
   EXPECT_TRUE(fs::is_directory(in(Dir::Caches, "ok/escape")));
   EXPECT_FALSE(fs::exists(app.data().path() / "escape"));
   EXPECT_EQ(console.lines(), (Lines{"ERROR: mkdirTree: Cannot create directory: /masks",
@@ -230,7 +231,7 @@ TEST_F(FilesTest, MkdirTreeReportsAndSkipsWhatItCannotMake) {
   console.clear();
 
   fs::remove_all(in(Dir::Temporary, ""));
-  funx::mkdirTree("t/u", Dir::Temporary);
+  funx::mkdirTree(app.rt(), "t/u", Dir::Temporary);
   EXPECT_EQ(console.lines(), (Lines{"ERROR: mkdirTree: Cannot find directory: ",
                                     "ERROR: mkdirTree: Cannot find directory: "}));
 }
@@ -242,25 +243,25 @@ TEST_F(FilesTest, RmDirEmptiesOrRemoves) {
     writeText(in(Dir::Documents, root + "/sub/deeper/three.txt"), "3");
   };
   fill("cache");
-  funx::rmDir("cache", Dir::Documents, true);
+  funx::rmDir(app.rt(), "cache", Dir::Documents, true);
   ASSERT_TRUE(fs::is_directory(in(Dir::Documents, "cache")));
   EXPECT_TRUE(fs::is_empty(in(Dir::Documents, "cache")));
 
   fill("cache");
-  funx::rmDir("cache");  // documents by default
+  funx::rmDir(app.rt(), "cache");  // documents by default
   EXPECT_FALSE(fs::exists(in(Dir::Documents, "cache")));
 
   writeText(in(Dir::Caches, "c/x.txt"), "x");
-  funx::rmDir("c", Dir::Caches);
+  funx::rmDir(app.rt(), "c", Dir::Caches);
   EXPECT_FALSE(fs::exists(in(Dir::Caches, "c")));
 
   // A file, a missing name or a name leaving the directory: nothing happens.
   writeText(in(Dir::Documents, "plain.txt"), "p");
-  funx::rmDir("plain.txt");
-  funx::rmDir("nothing");
+  funx::rmDir(app.rt(), "plain.txt");
+  funx::rmDir(app.rt(), "nothing");
   {
     harness::Console quiet;
-    funx::rmDir("../caches", Dir::Documents);
+    funx::rmDir(app.rt(), "../caches", Dir::Documents);
   }
   EXPECT_TRUE(fs::exists(in(Dir::Documents, "plain.txt")));
   EXPECT_TRUE(fs::is_directory(in(Dir::Caches, "")));
@@ -270,11 +271,11 @@ TEST_F(FilesTest, RmDirNeverRemovesAStorageDirectoryOrFollowsLinks) {
   harness::TempDir outside;
   writeText(outside.path() / "keep.txt", "k");
   fs::create_directory_symlink(outside.path(), in(Dir::Documents, "link"));
-  funx::rmDir("link");
+  funx::rmDir(app.rt(), "link");
   EXPECT_TRUE(fs::exists(outside.path() / "keep.txt"));
 
   writeText(in(Dir::Documents, "a.txt"), "a");
-  funx::rmDir("", Dir::Documents);
+  funx::rmDir(app.rt(), "", Dir::Documents);
   EXPECT_TRUE(fs::is_directory(in(Dir::Documents, "")));
   EXPECT_TRUE(fs::is_empty(in(Dir::Documents, "")));
   EXPECT_TRUE(fs::exists(outside.path() / "keep.txt")) << "the link itself went, not its target";

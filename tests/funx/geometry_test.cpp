@@ -76,32 +76,32 @@ TEST(IsPercent, StrictTestWithoutTrimming) {
 
 TEST(ScreenConstants, RecordedOnFirstUseAndKeptForTheRun) {
   harness::App app;  // 720 x 1280
-  EXPECT_EQ(funx::percentOfScreenWidth(), 720);
-  EXPECT_EQ(funx::percentOfScreenWidth("100%"), 720);
-  EXPECT_EQ(funx::percentOfScreenWidth("25%"), 180);
-  EXPECT_EQ(funx::percentOfScreenHeight("50%"), 640);
-  EXPECT_EQ(funx::percentOfScreenHeight(300), 300);
-  EXPECT_DOUBLE_EQ(*funx::percentOfScreenWidth("33%", true), 237.6);
-  EXPECT_EQ(funx::screen().centerX, 360);
-  EXPECT_EQ(funx::screen().centerY, 640);
+  EXPECT_EQ(funx::percentOfScreenWidth(app.rt()), 720);
+  EXPECT_EQ(funx::percentOfScreenWidth(app.rt(), "100%"), 720);
+  EXPECT_EQ(funx::percentOfScreenWidth(app.rt(), "25%"), 180);
+  EXPECT_EQ(funx::percentOfScreenHeight(app.rt(), "50%"), 640);
+  EXPECT_EQ(funx::percentOfScreenHeight(app.rt(), 300), 300);
+  EXPECT_DOUBLE_EQ(*funx::percentOfScreenWidth(app.rt(), "33%", true), 237.6);
+  EXPECT_EQ(funx::screen(app.rt()).centerX, 360);
+  EXPECT_EQ(funx::screen(app.rt()).centerY, 640);
 
   // A rotation changes the platform's content size, not the constants.
   app->rotate();
   ASSERT_EQ(app->contentWidth(), 1280);
-  EXPECT_EQ(funx::percentOfScreenWidth("100%"), 720);
+  EXPECT_EQ(funx::percentOfScreenWidth(app.rt(), "100%"), 720);
   // Until the run state is forgotten on purpose.
-  funx::resetRunState();
-  EXPECT_EQ(funx::percentOfScreenWidth("100%"), 1280);
+  funx::resetRunState(app.rt());
+  EXPECT_EQ(funx::percentOfScreenWidth(app.rt(), "100%"), 1280);
 }
 
 TEST(ScreenConstants, ANewRuntimeIsANewRun) {
   {
     harness::App first;
-    EXPECT_EQ(funx::screen().width, 720);
+    EXPECT_EQ(funx::screen(first.rt()).width, 720);
   }
   harness::App second(screenOf(360, 640, 720, 1280));
-  EXPECT_EQ(funx::screen().width, 360);
-  EXPECT_EQ(funx::percentOfScreenHeight(), 640);
+  EXPECT_EQ(funx::screen(second.rt()).width, 360);
+  EXPECT_EQ(funx::percentOfScreenHeight(second.rt()), 640);
 }
 
 TEST(DeviceMetrics, PixelsInchesAndDensity) {
@@ -118,7 +118,7 @@ TEST(DeviceMetrics, PixelsInchesAndDensity) {
   };
   for (const auto& c : cases) {
     harness::App app(screenOf(c.cw, c.ch, c.pw, c.ph, c.model));
-    auto m = funx::getDeviceMetrics();
+    auto m = funx::getDeviceMetrics(app.rt());
     EXPECT_EQ(m.model, c.model);
     EXPECT_DOUBLE_EQ(m.inchesDiagonal, c.inches) << c.model;
     EXPECT_NEAR(m.pixelWidth, c.pw, 1e-9) << c.model;
@@ -152,7 +152,8 @@ TEST(ScaleFactorForRetina, WholeDevicePixelsPerContentUnit) {
   };
   for (const auto& c : cases) {
     harness::App app(screenOf(c.contentWidth, 1000, c.pixelWidth, 1000));
-    EXPECT_EQ(funx::scaleFactorForRetina(), c.want) << c.contentWidth << " on " << c.pixelWidth;
+    EXPECT_EQ(funx::scaleFactorForRetina(app.rt()), c.want)
+        << c.contentWidth << " on " << c.pixelWidth;
   }
 }
 

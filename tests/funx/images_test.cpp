@@ -71,7 +71,7 @@ TEST_F(ImagesTest, ScaledFilenameByRetinaFactor) {
     } else {
       fs::remove(variant);
     }
-    auto got = funx::getScaledFilename(c.name, Dir::Resource);
+    auto got = funx::getScaledFilename(app->rt(), c.name, Dir::Resource);
     EXPECT_EQ(got.name, c.wantName) << c.pixelWidth << " " << c.name;
     EXPECT_EQ(got.factor, c.wantFactor) << c.pixelWidth << " " << c.name;
   }
@@ -83,7 +83,7 @@ TEST_F(ImagesTest, RetinaScreenWithVariantMeasuresOnceAndAsksForTheBaseSize) {
   ASSERT_TRUE(writePicture(resources.path() / "pic@2x.png", 80, 40));
   harness::Console console;
 
-  auto first = funx::loadImageFile("pic.png");
+  auto first = funx::loadImageFile(app->rt(), "pic.png");
   EXPECT_EQ(first.result, 1);
   auto* image = asImage(first);
   ASSERT_NE(image, nullptr);
@@ -98,7 +98,7 @@ TEST_F(ImagesTest, RetinaScreenWithVariantMeasuresOnceAndAsksForTheBaseSize) {
 
   // Later calls take the size from the list: nothing is measured or stored.
   fs::remove(in(Dir::Caches, "images_info.json"));
-  auto second = funx::loadImageFile("pic.png");
+  auto second = funx::loadImageFile(app->rt(), "pic.png");
   ASSERT_NE(asImage(second), nullptr);
   EXPECT_EQ(asImage(second)->width(), 40);
   EXPECT_FALSE(storedSizes());
@@ -109,7 +109,7 @@ TEST_F(ImagesTest, FullResolutionWithoutVariantOrOnPlainScreens) {
   for (int pixelWidth : {720, 360, 540}) {
     start(pixelWidth);
     ASSERT_TRUE(writePicture(resources.path() / "solo.png", 30, 10));
-    auto loaded = funx::loadImageFile("solo.png");
+    auto loaded = funx::loadImageFile(app->rt(), "solo.png");
     auto* image = asImage(loaded);
     ASSERT_NE(image, nullptr) << pixelWidth;
     EXPECT_EQ(fs::path(image->path()).filename(), "solo.png");
@@ -122,7 +122,7 @@ TEST_F(ImagesTest, FullResolutionWithoutVariantOrOnPlainScreens) {
 TEST_F(ImagesTest, FactorZeroTakesTheSizedPath) {
   start(180);
   ASSERT_TRUE(writePicture(resources.path() / "small.png", 24, 12));
-  auto loaded = funx::loadImageFile("small.png");
+  auto loaded = funx::loadImageFile(app->rt(), "small.png");
   ASSERT_NE(asImage(loaded), nullptr);
   EXPECT_EQ(asImage(loaded)->width(), 24);
   EXPECT_EQ(storedSizes(), Json({{"small.png", {{"width", 24}, {"height", 12}}}}));
@@ -143,7 +143,7 @@ TEST_F(ImagesTest, WildcardNamesPickFolderAndDirectory) {
       {"books", Dir::Documents, in(Dir::Documents, "books/pic.png")},
   };
   for (const auto& c : cases) {
-    auto loaded = funx::loadImageFile("*/pic.png", c.folder, c.dir);
+    auto loaded = funx::loadImageFile(app->rt(), "*/pic.png", c.folder, c.dir);
     ASSERT_NE(asImage(loaded), nullptr) << c.folder;
     EXPECT_EQ(fs::path(asImage(loaded)->path()), c.want);
   }
@@ -169,7 +169,7 @@ TEST_F(ImagesTest, MissingFilesGiveThePlaceholder) {
   };
   for (const auto& c : cases) {
     harness::Console console;
-    auto loaded = funx::loadImageFile(c.name);
+    auto loaded = funx::loadImageFile(app->rt(), c.name);
     EXPECT_EQ(loaded.result, 1);
     EXPECT_EQ(console.lines(), std::vector<std::string>{c.line});
     auto* group = dynamic_cast<platform::Group*>(loaded.object.get());
@@ -198,7 +198,7 @@ TEST_F(ImagesTest, PlaceholderNamesTheResourceDirectoryWhenItHasNoPath) {
   start(360);
   (*app)->storage().set(Dir::Resource, "");
   harness::Console console;
-  auto loaded = funx::loadImageFile("gone.png");
+  auto loaded = funx::loadImageFile(app->rt(), "gone.png");
   ASSERT_NE(loaded.object, nullptr);
   EXPECT_EQ(console.lines(),
             std::vector<std::string>{
@@ -210,7 +210,7 @@ TEST_F(ImagesTest, PlaceholderNamesTheResourceDirectoryWhenItHasNoPath) {
 TEST_F(ImagesTest, ImageSizeListIsReadOnceAndKeptAcrossRuns) {
   start(360);
   ASSERT_TRUE(writePicture(resources.path() / "a.png", 12, 34));
-  auto size = funx::getImageSize("a.png");
+  auto size = funx::getImageSize(app->rt(), "a.png");
   ASSERT_TRUE(size);
   EXPECT_EQ(size->width, 12);
   EXPECT_EQ(size->height, 34);
@@ -218,23 +218,23 @@ TEST_F(ImagesTest, ImageSizeListIsReadOnceAndKeptAcrossRuns) {
 
   // A later run reads the stored list: the picture need not be there.
   fs::remove(resources.path() / "a.png");
-  funx::resetRunState();
-  size = funx::getImageSize("a.png");
+  funx::resetRunState(app->rt());
+  size = funx::getImageSize(app->rt(), "a.png");
   ASSERT_TRUE(size);
   EXPECT_EQ(size->height, 34);
-  EXPECT_FALSE(funx::getImageSize("never.png"));
+  EXPECT_FALSE(funx::getImageSize(app->rt(), "never.png"));
   EXPECT_EQ(storedSizes(), Json({{"a.png", {{"width", 12}, {"height", 34}}}}));
 }
 
 TEST_F(ImagesTest, ANewRuntimeOnTheSameFoldersReadsTheStoredList) {
   start(360);
   ASSERT_TRUE(writePicture(resources.path() / "b.png", 8, 9));
-  ASSERT_TRUE(funx::getImageSize("b.png"));
+  ASSERT_TRUE(funx::getImageSize(app->rt(), "b.png"));
   fs::remove(resources.path() / "b.png");
   {
     harness::App later;
     later->storage().useDataDir(resources.str(), app->data().str());
-    auto size = funx::getImageSize("b.png");
+    auto size = funx::getImageSize(later.rt(), "b.png");
     ASSERT_TRUE(size);
     EXPECT_EQ(size->width, 8);
   }
@@ -265,7 +265,7 @@ TEST_F(ImagesTest, ImageSizeListStartsFromTheShippedListOrEmpty) {
       std::ofstream(resources.path() / "_user/images_info.json") << *c.shipped;
     }
     harness::Console console;
-    auto size = funx::getImageSize("ghost.png");
+    auto size = funx::getImageSize(app->rt(), "ghost.png");
     ASSERT_EQ(size.has_value(), c.width.has_value()) << c.cached.value_or("-");
     if (c.width) {
       EXPECT_EQ(size->width, *c.width);
@@ -329,10 +329,10 @@ TEST_F(ImagesTest, MakeMaskDrawsABorderedFieldOnce) {
   for (const auto& c : cases) {
     start(c.pixelWidth);
     harness::Console console;
-    auto name = funx::makeMask(320, 480, "masks");
+    auto name = funx::makeMask(app->rt(), 320, 480, "masks");
     ASSERT_EQ(name, std::optional<std::string>("masks/mask-320-480.jpg"));
     std::string path = in(Dir::Caches, *name).string();
-    auto size = platform::imagePixelSize(path);
+    auto size = app->rt().surfaces().pixelSize(path);
     ASSERT_TRUE(size);
     EXPECT_EQ(size->first, c.wantW);
     EXPECT_EQ(size->second, c.wantH);
@@ -348,7 +348,7 @@ TEST_F(ImagesTest, MakeMaskDrawsABorderedFieldOnce) {
 
     // Once made, the file is found and nothing is drawn again.
     std::ofstream(path, std::ios::binary | std::ios::trunc) << "kept";
-    EXPECT_EQ(funx::makeMask(320, 480, "masks"), name);
+    EXPECT_EQ(funx::makeMask(app->rt(), 320, 480, "masks"), name);
     std::ifstream again(path, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), "kept");
   }
@@ -356,13 +356,14 @@ TEST_F(ImagesTest, MakeMaskDrawsABorderedFieldOnce) {
 
 TEST_F(ImagesTest, MakeMaskNamesAndFolders) {
   start(360);
-  EXPECT_EQ(funx::makeMask(100, 52), std::optional<std::string>("_masks/mask-100-52.jpg"));
+  EXPECT_EQ(funx::makeMask(app->rt(), 100, 52),
+            std::optional<std::string>("_masks/mask-100-52.jpg"));
   EXPECT_TRUE(fs::exists(in(Dir::Caches, "_masks/mask-100-52.jpg")));
-  EXPECT_EQ(funx::makeMask(10.5, 8, "deep/er"),
+  EXPECT_EQ(funx::makeMask(app->rt(), 10.5, 8, "deep/er"),
             std::optional<std::string>("deep/er/mask-10.5-8.jpg"));
   EXPECT_TRUE(fs::exists(in(Dir::Caches, "deep/er/mask-10.5-8.jpg")));
   harness::Console console;
-  EXPECT_EQ(funx::makeMask(8, 8, "../outside"), std::nullopt);
+  EXPECT_EQ(funx::makeMask(app->rt(), 8, 8, "../outside"), std::nullopt);
   EXPECT_FALSE(fs::exists(app->data().path() / "outside"));
 }
 
@@ -375,7 +376,7 @@ class FadeTest : public ::testing::Test {
 };
 
 TEST_F(FadeTest, FadeOutEndsVisibleAtAlphaZero) {
-  funx::fadeOut(rect, done);
+  funx::fadeOut(app.rt(), rect, done);
   app->advance(250);
   EXPECT_NEAR(rect->alpha, 0.5, 1e-9);
   EXPECT_EQ(completed, 0);
@@ -390,7 +391,7 @@ TEST_F(FadeTest, FadeOutEndsVisibleAtAlphaZero) {
 TEST_F(FadeTest, FadeInOfAHiddenObjectStartsFromZero) {
   rect->isVisible = false;
   rect->alpha = 0.8;
-  funx::fadeIn(rect, done, 1000);
+  funx::fadeIn(app.rt(), rect, done, 1000);
   EXPECT_TRUE(rect->isVisible);
   EXPECT_EQ(rect->alpha, 0);
   app->advance(500);
@@ -402,13 +403,13 @@ TEST_F(FadeTest, FadeInOfAHiddenObjectStartsFromZero) {
 
 TEST_F(FadeTest, FadeInOfAVisibleObjectStartsWhereItIs) {
   rect->alpha = 0.4;
-  funx::fadeIn(rect);
+  funx::fadeIn(app.rt(), rect);
   app->advance(250);
   EXPECT_NEAR(rect->alpha, 0.7, 1e-9);
   app->advance(260);
   EXPECT_EQ(rect->alpha, 1);
-  funx::fadeIn(nullptr, done);
-  funx::fadeOut(nullptr, done);
+  funx::fadeIn(app.rt(), nullptr, done);
+  funx::fadeOut(app.rt(), nullptr, done);
   app->advance(600);
   EXPECT_EQ(completed, 0);
 }

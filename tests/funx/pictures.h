@@ -23,7 +23,8 @@ inline bool writePicture(const std::filesystem::path& file, int w, int h) {
   platform::Bounds area;
   area.add(0, 0);
   area.add(w, h);
-  return platform::saveRegion(*g, area, 1, {0, 0, 0, 1}, file.string());
+  platform::SurfaceCache surfaces;
+  return platform::saveRegion(surfaces, *g, area, 1, {0, 0, 0, 1}, file.string());
 }
 
 // The colour of one pixel of a picture file, as 0-255 red, green, blue.
@@ -31,7 +32,8 @@ struct Rgb {
   int r, g, b;
 };
 inline std::optional<Rgb> pixelAt(const std::string& file, int x, int y) {
-  SDL_Surface* s = platform::loadSurface(file);
+  platform::SurfaceCache surfaces;  // read afresh, as the file is now
+  SDL_Surface* s = surfaces.load(file);
   if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return std::nullopt;
   auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
   Uint32 px = reinterpret_cast<const Uint32*>(row)[x];

@@ -6,10 +6,6 @@
 #include <cstdlib>
 #include <random>
 
-#include "platform/audio/audio_factory.h"
-#include "platform/audio/headless_audio.h"
-#include "platform/text/fonts.h"
-
 namespace harness {
 
 namespace fs = std::filesystem;
@@ -59,15 +55,13 @@ fs::path fixture(const std::string& name) {
 }
 
 App::App(Options o) {
-  platform::Runtime::Options ro;
-  ro.headless = true;
-  ro.display.contentWidth = o.contentWidth;
-  ro.display.contentHeight = o.contentHeight;
-  ro.landscape = o.landscape;
-  if (!o.audio) o.audio = platform::audio::makeHeadlessAudio();
-  auto* recorder = dynamic_cast<platform::audio::HeadlessAudio*>(o.audio.get());
-  rt_ = std::make_unique<platform::Runtime>(std::move(ro), std::move(o.audio));
-  if (recorder) recorder->setTimeSource([rt = rt_.get()] { return rt->now(); });
+  rt_ = std::make_unique<platform::Runtime>(
+      platform::Runtime::Options{
+          .display = {.contentWidth = o.contentWidth, .contentHeight = o.contentHeight},
+          .landscape = o.landscape,
+          .resources = resourceDir(),
+          .data = data_.str()},
+      std::move(o.audio));
   auto& sys = rt_->system();
   sys.model = o.model;
   sys.pixelWidth = o.pixelWidth;
@@ -75,9 +69,6 @@ App::App(Options o) {
   if (auto d = platform::parseIsoDate(o.date))
     sys.fixDate(d->tm_year + 1900, d->tm_mon + 1, d->tm_mday);
   sys.seed(o.seed);
-  rt_->storage().useDataDir(resourceDir(), data_.str());
-  rt_->storage().ensureDirs();
-  platform::text::fonts().setResourceDir(resourceDir());
 }
 
 App::~App() {

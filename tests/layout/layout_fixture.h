@@ -80,17 +80,17 @@ class LayoutTest : public ::testing::Test {
     fs::create_directory_symlink(fs::path(harness::resourceDir()) / "fonts", res / "fonts");
     fs::create_directory_symlink(fs::absolute(harness::fixture("layout/pics")), res / "pics");
     app_->storage().set(platform::Dir::Resource, resources_.str());
-    platform::text::fonts().setResourceDir(resources_.str());
-    funx::resetRunState();
-    textrender::reloadMetricsForTests();
+    app_.rt().fonts().setResourceDir(resources_.str());
+    funx::resetRunState(app_.rt());
+    textrender::reloadMetrics(app_.rt());
     styles_ = std::make_shared<funx::StyleTable>(
-        funx::loadTextStyles("textstyles.txt", platform::Dir::Resource));
+        funx::loadTextStyles(app_.rt(), "textstyles.txt", platform::Dir::Resource));
   }
-  ~LayoutTest() override { platform::text::fonts().setResourceDir(harness::resourceDir()); }
+  ~LayoutTest() override { app_.rt().fonts().setResourceDir(harness::resourceDir()); }
 
   void SetUp() override {
     bool known = false;
-    platform::text::fonts().fileFor(kFont, &known);
+    app_.rt().fonts().fileFor(kFont, &known);
     ASSERT_TRUE(known) << kFont << " is not among the fonts of " << harness::resourceDir();
     ASSERT_TRUE(styles_->count("body")) << "the fixture style sheet did not load";
   }
@@ -117,9 +117,9 @@ class LayoutTest : public ::testing::Test {
     return p;
   }
 
-  static Layout lay(const textrender::Params& p) {
+  Layout lay(const textrender::Params& p) const {
     Layout out;
-    out.group = textrender::autoWrappedText(p);
+    out.group = textrender::autoWrappedText(&app_.rt(), p);
     out.json = authoring::describeLayout(*out.group);
     double top = out.group->yAdjustment.value_or(0);
     // Positions from the description; the style of each piece from the
@@ -147,12 +147,13 @@ class LayoutTest : public ::testing::Test {
   }
   Layout lay(const std::string& text, bool html = true) const { return lay(params(text, html)); }
 
-  static double measure(const std::string& text, double size = kSize,
-                        const std::string& font = kFont) {
-    return platform::text::fonts().measure(font, size, text);
+  double measure(const std::string& text, double size = kSize,
+                 const std::string& font = kFont) const {
+    return app_.rt().fonts().measure(font, size, text);
   }
 
-  harness::App app_;
+  // Laying out and measuring change the run's state, not the test's.
+  mutable harness::App app_;
   harness::TempDir resources_;
   std::shared_ptr<funx::StyleTable> styles_;
 };

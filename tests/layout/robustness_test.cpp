@@ -6,6 +6,7 @@
 #include <random>
 
 #include "layout_fixture.h"
+#include "textrender/engine_state.h"
 
 namespace layouttest {
 namespace {
@@ -26,8 +27,8 @@ struct Pieces {
   }
 };
 
-Pieces layMany(const textrender::Params& p) {
-  Pieces out{textrender::autoWrappedText(p), {}};
+Pieces layMany(platform::Runtime& rt, const textrender::Params& p) {
+  Pieces out{textrender::autoWrappedText(&rt, p), {}};
   for (auto& weak : out.group->pieces) {
     auto piece = weak.lock();
     EXPECT_TRUE(piece && piece->body);
@@ -103,7 +104,8 @@ TEST_F(LayoutTest, DeeplyNestedMarkupIsLaid) {
     SCOPED_TRACE(c.open);
     for (bool html : c.modes) {
       size_t levels = kTags / static_cast<size_t>(std::count(c.open.begin(), c.open.end(), '<'));
-      Pieces l = layMany(params(repeat(c.open, levels) + "fin" + repeat(c.close, levels), html));
+      Pieces l = layMany(app_.rt(),
+                         params(repeat(c.open, levels) + "fin" + repeat(c.close, levels), html));
       EXPECT_EQ(l.lastText(), "fin");
     }
   }
@@ -121,11 +123,11 @@ TEST_F(LayoutTest, AMegabyteOfTextIsLaid) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_GE(layMany(params(c.text)).all.size(), c.minPieces);
+    EXPECT_GE(layMany(app_.rt(), params(c.text)).all.size(), c.minPieces);
   }
   // Plain text, a hundred words a line: each line wraps into several.
   const std::string line = repeat("palabra ", 100) + "\n";
-  EXPECT_GE(layMany(params(repeat(line, kBytes / line.size()), false)).all.size(),
+  EXPECT_GE(layMany(app_.rt(), params(repeat(line, kBytes / line.size()), false)).all.size(),
             kBytes / line.size() * 20);
 }
 
@@ -145,9 +147,42 @@ TEST_F(LayoutTest, RandomBytesAreLaidWithoutHarm) {
       p.useHTMLSpacing = round % 2 == 0;
       p.maxHeight = round % 5 == 0 ? 200.0 : 0.0;
       harness::Console quiet;  // missing styles and pictures are reported
-      layMany(p);
+      layMany(app_.rt(), p);
     }
   }
+}
+
+TEST_F(LayoutTest, NoRunGivesTheEmptyResultGroup) {
+  auto g = textrender::autoWrappedText(nullptr, params("<b>Hola</b> mundo"));
+  ASSERT_TRUE(g);
+  EXPECT_TRUE(g->pieces.empty());
+  EXPECT_EQ(g->numChildren(), 0u);
+}
+
+// The testing flag outlives the call that set it, within its run only.
+TEST(EngineState, TheTestingFlagBelongsToItsRunAndCanBeCleared) {
+  const std::string said = "autoWrappedText: testing flag is true.";
+  textrender::Params asks;
+  asks.text = "uno";
+  asks.cacheToDB = false;
+  asks.testing = true;
+  textrender::Params plain = asks;
+  plain.testing = false;
+  {
+    harness::App app;
+    harness::Console console;
+    textrender::autoWrappedText(&app.rt(), asks);
+    textrender::autoWrappedText(&app.rt(), plain);
+    EXPECT_EQ(console.count(said), 2u);
+    textrender::engineState(app.rt()).testing = false;
+    console.clear();
+    textrender::autoWrappedText(&app.rt(), plain);
+    EXPECT_EQ(console.count(said), 0u);
+  }
+  harness::App fresh;
+  harness::Console console;
+  textrender::autoWrappedText(&fresh.rt(), plain);
+  EXPECT_EQ(console.count(said), 0u);
 }
 
 }  // namespace

@@ -97,13 +97,13 @@ TEST(Display, ColoursAboveOneCountAsOne) {
 
 TEST(Display, ImagesAtFullResolutionAndAtASize) {
   harness::App app;
-  auto full = newImage("assets/ex-circle.png");
+  auto full = newImage(app.rt(), "assets/ex-circle.png");
   if (!full) GTEST_SKIP() << "pictures not generated yet";
   EXPECT_GT(full->width(), 0);
-  auto sized = newImageRect("assets/ex-circle.png", Dir::Resource, 33, 33);
+  auto sized = newImageRect(app.rt(), "assets/ex-circle.png", Dir::Resource, 33, 33);
   ASSERT_TRUE(sized);
   EXPECT_DOUBLE_EQ(sized->width(), 33);
-  EXPECT_EQ(newImage("assets/none-such.png"), nullptr);
+  EXPECT_EQ(newImage(app.rt(), "assets/none-such.png"), nullptr);
 }
 
 TEST(Display, VariantChosenByScaleWithFallbackToBase) {
@@ -114,11 +114,11 @@ TEST(Display, VariantChosenByScaleWithFallbackToBase) {
   auto pic = std::make_shared<Group>();
   newRect(0, 0, 8, 8, pic.get());
   ASSERT_TRUE(app->saveGroup(*pic, (dir.path() / "p.png").string()));
-  auto base = newImageRect("p.png", Dir::Resource, 4, 4);
+  auto base = newImageRect(app.rt(), "p.png", Dir::Resource, 4, 4);
   ASSERT_TRUE(base);
   EXPECT_EQ(std::filesystem::path(base->path()).filename(), "p.png");
   ASSERT_TRUE(app->saveGroup(*pic, (dir.path() / "p@2x.png").string()));
-  auto hi = newImageRect("p.png", Dir::Resource, 4, 4);
+  auto hi = newImageRect(app.rt(), "p.png", Dir::Resource, 4, 4);
   EXPECT_EQ(std::filesystem::path(hi->path()).filename(), "p@2x.png");
   EXPECT_EQ(app->imageSuffix(), "@2x");
 }

@@ -33,7 +33,7 @@ TEST(Render, SnapshotShowsARectangleAndText) {
   app->background = {0, 0, 0, 1};
   auto r = newRect(50, 50, 40, 20, app->stage().get());  // 30..70 x 40..60
   r->fill = {1, 0, 0, 1};
-  auto t = newText("Hola", "fonts/none-such", 30, app->stage().get());
+  auto t = newText(app.rt(), app.rt(), "Hola", "fonts/none-such", 30, app->stage().get());
   t->anchorX = 0;
   t->anchorY = 0;
   t->x = 110;
@@ -78,7 +78,7 @@ TEST(Render, HiddenAndTransparentObjectsAreNotDrawn) {
 TEST(Fonts, UnknownNameUsesTheDefaultFaceWithOneLine) {
   harness::App app;
   harness::Console console;
-  auto& reg = text::fonts();
+  auto& reg = app.rt().fonts();
   double w = reg.measure("fonts/NoSuchFace-Regular", 20, "Examen");
   reg.measure("fonts/NoSuchFace-Regular", 30, "Examen");
   EXPECT_GT(w, 0);
@@ -88,7 +88,7 @@ TEST(Fonts, UnknownNameUsesTheDefaultFaceWithOneLine) {
 
 TEST(Fonts, WidthsScaleWithTheSizeAndAddUp) {
   harness::App app;
-  auto& reg = text::fonts();
+  auto& reg = app.rt().fonts();
   double w10 = reg.measure("native.systemFont", 10, "Buenas noches");
   double w40 = reg.measure("native.systemFont", 40, "Buenas noches");
   EXPECT_NEAR(w40, 4 * w10, 1e-9);
@@ -114,7 +114,7 @@ TEST(Render, PicturesSideBySideLeaveNoSeam) {
   app->background = {0, 0, 0, 1};
   double left = 10.4;
   for (double w : {30.2, 29.4, 20.3}) {
-    auto img = newImageRect("white.png", Dir::Resource, w, 10, app->stage().get());
+    auto img = newImageRect(app.rt(), "white.png", Dir::Resource, w, 10, app->stage().get());
     ASSERT_TRUE(img);
     img->anchorX = img->anchorY = 0;
     img->x = left;

@@ -8,6 +8,7 @@
 #include "funx/geometry.h"
 #include "harness.h"
 #include "platform/system/md4.h"
+#include "textrender/engine_state.h"
 #include "textrender/fontmetrics.h"
 #include "textrender/layout.h"
 #include "textrender/render_cache.h"
@@ -45,10 +46,10 @@ nlohmann::json pieces(const std::shared_ptr<ResultGroup>& g) {
 struct Fixture {
   harness::App app;
   Fixture() {
-    funx::resetRunState();
-    clearAllCaches();
+    funx::resetRunState(app.rt());
+    clearAllCaches(app.rt());
   }
-  ~Fixture() { RenderCache::instance().close(); }
+  ~Fixture() { textrender::engineState(app.rt()).cache.close(); }
   std::string db() const { return app.path(platform::Dir::Caches, "textcache.db"); }
 };
 
@@ -57,22 +58,22 @@ const char* kText = "Señor, gracias por este día. <b>Hoy</b> quiero mirar con 
 
 TEST(RenderCache, SameTextAndWidthReplayTheFirstLayoutWhateverTheStyles) {
   Fixture f;
-  auto first = autoWrappedText(page(kText, 300));
+  auto first = autoWrappedText(&f.app.rt(), page(kText, 300));
   Params other = page(kText, 300);
   other.textstyles = styles("fonts/EBGaramond-Regular", 26, 200);
-  auto second = autoWrappedText(other);
+  auto second = autoWrappedText(&f.app.rt(), other);
   EXPECT_EQ(pieces(first), pieces(second));
   other.width = 300.5;  // another key: laid afresh in the new style
-  EXPECT_NE(pieces(autoWrappedText(other)), pieces(first));
+  EXPECT_NE(pieces(autoWrappedText(&f.app.rt(), other)), pieces(first));
   EXPECT_TRUE(fs::exists(f.db()));
 }
 
 TEST(RenderCache, KeyUsesTheWidthInItsShortestForm) {
   Fixture f;
-  auto a = autoWrappedText(page(kText, 300));
+  auto a = autoWrappedText(&f.app.rt(), page(kText, 300));
   Params b = page(kText, 300.0);
   b.textstyles = styles("fonts/EBGaramond-Regular", 30, 0);
-  EXPECT_EQ(pieces(autoWrappedText(b)), pieces(a));
+  EXPECT_EQ(pieces(autoWrappedText(&f.app.rt(), b)), pieces(a));
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(f.db().c_str(), &db), SQLITE_OK);
   sqlite3_stmt* st = nullptr;
@@ -90,7 +91,7 @@ TEST(RenderCache, FileStoreWritesThenReplaysWithoutMeasuring) {
   Params p = page(kText, 280);
   p.cacheToDB = false;
   p.cacheDir = "pages";
-  auto first = autoWrappedText(p);
+  auto first = autoWrappedText(&f.app.rt(), p);
   std::string key = platform::md4Hex(std::string("280") + kText);
   fs::path file = fs::path(f.app.path(platform::Dir::Caches, "pages/textwrap")) / (key + ".json");
   ASSERT_TRUE(fs::exists(file));
@@ -99,10 +100,10 @@ TEST(RenderCache, FileStoreWritesThenReplaysWithoutMeasuring) {
   p.textstyles = styles("fonts/EBGaramond-Regular", 40, 0);
   p.testing = true;
   harness::Console console;
-  auto second = autoWrappedText(p);
+  auto second = autoWrappedText(&f.app.rt(), p);
   EXPECT_EQ(pieces(second), pieces(first));
   EXPECT_GE(console.count("********** Rendering from cache."), 1u);
-  clearAllCaches("pages");
+  clearAllCaches(f.app.rt(), "pages");
   EXPECT_FALSE(fs::exists(file.parent_path()));
   EXPECT_FALSE(fs::exists(f.db()));
 }
@@ -111,32 +112,32 @@ TEST(RenderCache, TheDatabaseFlagIsSetAnewByEveryCall) {
   Fixture f;
   Params off = page(kText, 250);
   off.cacheToDB = false;
-  autoWrappedText(off);  // no folder: nothing stored anywhere
+  autoWrappedText(&f.app.rt(), off);  // no folder: nothing stored anywhere
   Params on = page(kText, 250);
   on.textstyles = styles("fonts/EBGaramond-Regular", 30, 0);
-  auto laid = autoWrappedText(on);  // stored now, in the new style
+  auto laid = autoWrappedText(&f.app.rt(), on);  // stored now, in the new style
   Params again = page(kText, 250);
-  EXPECT_EQ(pieces(autoWrappedText(again)), pieces(laid));
+  EXPECT_EQ(pieces(autoWrappedText(&f.app.rt(), again)), pieces(laid));
 }
 
 TEST(RenderCache, EntriesHoldAnyTextQuotesIncluded) {
   Fixture f;
   std::string text = "It's «Dios» y 'comillas' \"dobles\"; DROP TABLE caches; -- \x01\x7f fin";
-  auto first = autoWrappedText(page(text, 260));
+  auto first = autoWrappedText(&f.app.rt(), page(text, 260));
   Params p = page(text, 260);
   p.textstyles = styles("fonts/EBGaramond-Regular", 30, 0);
-  auto second = autoWrappedText(p);
+  auto second = autoWrappedText(&f.app.rt(), p);
   EXPECT_EQ(pieces(second), pieces(first));
   EXPECT_FALSE(pieces(first).empty());
 }
 
 TEST(RenderCache, AFileThatIsNotADatabaseIsSetAsideAndReplaced) {
   Fixture f;
-  RenderCache::instance().close();
+  textrender::engineState(f.app.rt()).cache.close();
   fs::create_directories(fs::path(f.db()).parent_path());
   std::ofstream(f.db()) << "this is not an SQLite database, only some bytes of garbage............";
   harness::Console console;
-  auto g = autoWrappedText(page(kText, 300));
+  auto g = autoWrappedText(&f.app.rt(), page(kText, 300));
   EXPECT_FALSE(pieces(g).empty());
   EXPECT_EQ(console.count("could not be read"), 1u);
   int aside = 0;
@@ -145,13 +146,13 @@ TEST(RenderCache, AFileThatIsNotADatabaseIsSetAsideAndReplaced) {
   EXPECT_EQ(aside, 1);
   Params p = page(kText, 300);
   p.textstyles = styles("fonts/EBGaramond-Regular", 30, 0);
-  EXPECT_EQ(pieces(autoWrappedText(p)), pieces(g));  // the fresh file works
+  EXPECT_EQ(pieces(autoWrappedText(&f.app.rt(), p)), pieces(g));  // the fresh file works
 }
 
 TEST(RenderCache, ARowThatDoesNotDecodeIsAMiss) {
   Fixture f;
-  autoWrappedText(page(kText, 300));
-  RenderCache::instance().close();
+  autoWrappedText(&f.app.rt(), page(kText, 300));
+  textrender::engineState(f.app.rt()).cache.close();
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(f.db().c_str(), &db), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(db, "UPDATE caches SET cache = '{\"not\": \"a list\"'", nullptr, nullptr,
@@ -160,7 +161,7 @@ TEST(RenderCache, ARowThatDoesNotDecodeIsAMiss) {
   sqlite3_close(db);
   Params p = page(kText, 300);
   p.textstyles = styles("fonts/EBGaramond-Regular", 30, 0);
-  auto g = autoWrappedText(p);
+  auto g = autoWrappedText(&f.app.rt(), p);
   ASSERT_FALSE(pieces(g).empty());
   EXPECT_EQ(pieces(g)[0]["font"], "fonts/EBGaramond-Regular");  // laid afresh
 }
@@ -177,8 +178,8 @@ TEST(RenderCache, LineMetricsSurviveTheRoundTrip) {
 
 TEST(RenderCache, StoredValuesOfTheWrongTypeAreLeftToTheLayout) {
   Fixture f;
-  auto first = autoWrappedText(page(kText, 320));
-  RenderCache::instance().close();
+  auto first = autoWrappedText(&f.app.rt(), page(kText, 320));
+  textrender::engineState(f.app.rt()).cache.close();
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(f.db().c_str(), &db), SQLITE_OK);
   std::string bad =
@@ -190,7 +191,7 @@ TEST(RenderCache, StoredValuesOfTheWrongTypeAreLeftToTheLayout) {
   ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
   sqlite3_finalize(st);
   sqlite3_close(db);
-  auto g = autoWrappedText(page(kText, 320));  // replays without a throw
+  auto g = autoWrappedText(&f.app.rt(), page(kText, 320));  // replays without a throw
   auto p = pieces(g);
   ASSERT_FALSE(p.empty());
   EXPECT_EQ(p[0]["text"], "Hola");

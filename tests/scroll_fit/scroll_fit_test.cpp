@@ -21,17 +21,17 @@ std::shared_ptr<ResultGroup> block(double w, double h) {
 TEST(ScrollFit, ABlockThatFitsComesBackUnchanged) {
   harness::App app(
       {.contentWidth = 640, .contentHeight = 960, .pixelWidth = 640, .pixelHeight = 960});
-  funx::resetRunState();
+  funx::resetRunState(app.rt());
   auto b = block(300, 500);
-  EXPECT_EQ(fitBlockToHeight(b, {.maxVisibleHeight = "600"}), b);
-  EXPECT_EQ(fitBlockToHeight(b, {.maxVisibleHeight = "500"}), b);
+  EXPECT_EQ(fitBlockToHeight(app.rt(), b, {.maxVisibleHeight = "600"}), b);
+  EXPECT_EQ(fitBlockToHeight(app.rt(), b, {.maxVisibleHeight = "500"}), b);
   EXPECT_EQ(b->numChildren(), 1u);  // nothing added
 }
 
 TEST(ScrollFit, VisibleHeightAndWidthRoundUpToMultiplesOfFour) {
   harness::App app(
       {.contentWidth = 640, .contentHeight = 960, .pixelWidth = 640, .pixelHeight = 960});
-  funx::resetRunState();
+  funx::resetRunState(app.rt());
   harness::Console console;
   struct Case {
     const char* visible;
@@ -39,8 +39,8 @@ TEST(ScrollFit, VisibleHeightAndWidthRoundUpToMultiplesOfFour) {
   } cases[] = {{"50%", 480}, {"481", 484}, {"480", 480}, {"483.5", 484}};
   for (auto c : cases) {
     auto b = block(301, 900);
-    auto v =
-        std::dynamic_pointer_cast<FittedView>(fitBlockToHeight(b, {.maxVisibleHeight = c.visible}));
+    auto v = std::dynamic_pointer_cast<FittedView>(
+        fitBlockToHeight(app.rt(), b, {.maxVisibleHeight = c.visible}));
     ASSERT_TRUE(v) << c.visible;
     EXPECT_DOUBLE_EQ(v->height(), c.height) << c.visible;
     EXPECT_DOUBLE_EQ(v->width(), 304);
@@ -59,7 +59,7 @@ TEST(ScrollFit, VisibleHeightAndWidthRoundUpToMultiplesOfFour) {
 TEST(ScrollFit, SidewaysDragsOverTenUnitsGoToTheParent) {
   for (double dx : {10.0, 11.0}) {
     harness::App app;
-    funx::resetRunState();
+    funx::resetRunState(app.rt());
     auto swiper = platform::newRect(360, 640, 720, 1280, app->stage().get());
     swiper->alpha = 0.01;
     int parentTouches = 0;
@@ -70,7 +70,7 @@ TEST(ScrollFit, SidewaysDragsOverTenUnitsGoToTheParent) {
     FitOptions o;
     o.maxVisibleHeight = "400";
     o.parentTouchObject = swiper;
-    auto view = fitBlockToHeight(block(600, 2000), o);
+    auto view = fitBlockToHeight(app.rt(), block(600, 2000), o);
     app->stage()->add(std::static_pointer_cast<platform::DisplayObject>(view));
     view->x = 60;
     view->y = 100;
@@ -86,7 +86,7 @@ TEST(ScrollFit, SidewaysDragsOverTenUnitsGoToTheParent) {
 
 TEST(ScrollFit, IndicatorsFadeInThenOutAfterTheirPause) {
   harness::App app;
-  funx::resetRunState();
+  funx::resetRunState(app.rt());
   FitOptions o;
   o.maxVisibleHeight = "300";
   o.scrollingFieldIndicatorActive = true;
@@ -94,7 +94,7 @@ TEST(ScrollFit, IndicatorsFadeInThenOutAfterTheirPause) {
   o.scrollingFieldIndicatorIconDown = "assets/ex-circle.png";
   o.pageItemsFadeInOpeningTime = 200;
   o.pageItemsPrefadeOnOpeningTime = 1000;
-  auto v = std::dynamic_pointer_cast<FittedView>(fitBlockToHeight(block(400, 900), o));
+  auto v = std::dynamic_pointer_cast<FittedView>(fitBlockToHeight(app.rt(), block(400, 900), o));
   ASSERT_TRUE(v && v->upIndicator && v->downIndicator);
   EXPECT_FALSE(v->Indicator);
   app->advance(250);
@@ -109,10 +109,10 @@ TEST(ScrollFit, IndicatorsFadeInThenOutAfterTheirPause) {
 
 TEST(ScrollFit, TheResultGroupCarriesTheOperation) {
   harness::App app;
-  funx::resetRunState();
+  funx::resetRunState(app.rt());
   Params p;
   p.text = "Una línea";
-  auto g = autoWrappedText(p);
+  auto g = autoWrappedText(&app.rt(), p);
   ASSERT_TRUE(g->fitBlockToHeight);
   EXPECT_EQ(g->fitBlockToHeight(g, {}), g);
 }

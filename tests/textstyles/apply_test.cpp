@@ -78,7 +78,7 @@ TextState startState() {
   return t;
 }
 
-constexpr funx::StyleContext kCall{600, 7};  // the call's width and minCharCount
+constexpr funx::StyleContext kCall{600, 7, 640};  // the call's width, minCharCount, screen
 
 class ApplyStyle : public ::testing::Test {
  protected:
@@ -223,7 +223,8 @@ TEST_F(ApplyStyle, NothingToApplyChangesNothing) {
 
 TEST_F(ApplyStyle, StylesFromTheSheetApplyInCascade) {
   app_.rt().storage().set(platform::Dir::Resource, harness::fixture("textstyles").string());
-  funx::StyleTable table = funx::loadTextStyles("textstyles.txt", platform::Dir::Resource);
+  funx::StyleTable table =
+      funx::loadTextStyles(app_.rt(), "textstyles.txt", platform::Dir::Resource);
   TextState t;
   for (const char* name : {"Normal", "red", "full"})
     textrender::applyStyleRecord(t, funx::findStyle(&table, name), kCall);

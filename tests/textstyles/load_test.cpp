@@ -27,7 +27,7 @@ class StyleSheet : public ::testing::Test {
     app_.rt().storage().set(platform::Dir::Resource, harness::fixture("textstyles").string());
   }
   StyleTable load(const std::string& name) {
-    return funx::loadTextStyles(name, platform::Dir::Resource);
+    return funx::loadTextStyles(app_.rt(), name, platform::Dir::Resource);
   }
   harness::App app_;
 };
@@ -133,18 +133,18 @@ TEST(StyleSheetInput, MissingInputGivesAnEmptyTable) {
   harness::App app;
   {
     harness::Console console;
-    EXPECT_TRUE(funx::loadTextStyles(std::nullopt).empty());
+    EXPECT_TRUE(funx::loadTextStyles(app.rt(), std::nullopt).empty());
     EXPECT_EQ(console.text(), "");
   }
   {
     harness::Console console;
-    EXPECT_TRUE(funx::loadTextStyles("no-such-styles.txt").empty());
+    EXPECT_TRUE(funx::loadTextStyles(app.rt(), "no-such-styles.txt").empty());
     EXPECT_TRUE(console.contains("WARNING: loadTableFromFile")) << console.text();
   }
   {
     // A name the platform refuses has no path.
     harness::Console console;
-    EXPECT_TRUE(funx::loadTextStyles("../outside.txt").empty());
+    EXPECT_TRUE(funx::loadTextStyles(app.rt(), "../outside.txt").empty());
     EXPECT_TRUE(console.contains("WARNING: missing file \t../outside.txt")) << console.text();
   }
 }
@@ -153,10 +153,10 @@ TEST(StyleSheetInput, ReadsFromTheDocumentsDirectoryByDefault) {
   harness::App app;
   std::ofstream(app.path(platform::Dir::Documents, "mine.txt")) << "mine = Georgia, 9\n";
   std::ofstream(app.path(platform::Dir::Documents, "empty.txt")) << "";
-  StyleTable t = funx::loadTextStyles("mine.txt");
+  StyleTable t = funx::loadTextStyles(app.rt(), "mine.txt");
   ASSERT_EQ(t.count("mine"), 1u);
   EXPECT_EQ(t.at("mine").size, 9);
-  EXPECT_TRUE(funx::loadTextStyles("empty.txt").empty());
+  EXPECT_TRUE(funx::loadTextStyles(app.rt(), "empty.txt").empty());
 }
 
 TEST(StyleRecordFields, PositionsFollowTheLeadingSet) {

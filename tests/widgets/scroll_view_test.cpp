@@ -29,7 +29,7 @@ class ScrollViewTest : public ::testing::Test {
         log.push_back(phaseName(e.phase));
       return false;
     };
-    auto v = newScrollView(std::move(o), app->stage().get());
+    auto v = newScrollView(app.rt(), std::move(o), app->stage().get());
     v->anchorX = v->anchorY = 0;
     v->x = 100;
     v->y = 100;
@@ -384,7 +384,7 @@ TEST_F(ScrollViewTest, TheScrollBarShowsWhileScrollingAndFadesAfter) {
   harness::TempDir dir;
   app->storage().set(Dir::Resource, dir.str());
   ASSERT_TRUE(widget_test::saveScrollSheet(app, dir.path() / "bar.png"));
-  auto sheet = newImageSheet("bar.png", Dir::Resource, 75, 75, 3);
+  auto sheet = newImageSheet(app.rt(), "bar.png", Dir::Resource, 75, 75, 3);
   ASSERT_TRUE(sheet);
   auto v = make({.scrollBar = {.sheet = sheet, .topFrame = 2, .middleFrame = 1, .bottomFrame = 3}});
   const auto& bar = v->scrollBar();
@@ -414,7 +414,7 @@ TEST_F(ScrollViewTest, TheScrollBarShowsWhileScrollingAndFadesAfter) {
   EXPECT_DOUBLE_EQ(bar->alpha, 0);
 
   // Content that fits has no bar.
-  auto small = newScrollView({.width = 300, .height = 400}, app->stage().get());
+  auto small = newScrollView(app.rt(), {.width = 300, .height = 400}, app->stage().get());
   small->insert(newRect(150, 100, 300, 200));
   app->drag(small->x, small->y, small->x, small->y - 100, 200);
   EXPECT_FALSE(small->scrollBar()->isVisible);

@@ -27,11 +27,12 @@ class SegmentedControlTest : public ::testing::Test {
   void SetUp() override {
     app->storage().set(Dir::Resource, dir.str());
     ASSERT_TRUE(widget_test::saveSegmentSheet(app, dir.path() / "segments.png"));
-    sheet = newSegmentedSheet("segments.png", Dir::Resource, 56, 67, 340, 1);
+    sheet = newSegmentedSheet(app.rt(), "segments.png", Dir::Resource, 56, 67, 340, 1);
     ASSERT_TRUE(sheet);
   }
   std::shared_ptr<SegmentedControl> make(int selected) {
     auto c = newSegmentedControl(
+        app.rt(),
         {.id = "navbar",
          .segments = {"Exámenes", "Ajustes", "Sobre"},
          .segmentWidth = 114,
@@ -123,6 +124,7 @@ TEST_F(SegmentedControlTest, CapsAtTheEndsAndDividersBetweenSegments) {
 
 TEST_F(SegmentedControlTest, SegmentsOfTheirOwnWidthsAndNoSheet) {
   auto c = newSegmentedControl(
+      app.rt(),
       {.id = "defaultFont",
        .segments = {"Pequeño", "Medio", "Grande", "Extra grande"},
        .segmentWidths = {100, 100, 100, 160},

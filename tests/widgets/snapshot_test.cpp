@@ -45,23 +45,25 @@ TEST(WidgetSnapshot, EachControlDrawsItsParts) {
   auto* stage = app->stage().get();
 
   auto bar = newSegmentedControl(
+      app.rt(),
       {.id = "navbar",
        .segments = {"Exámenes", "Ajustes", "Sobre"},
        .segmentWidth = 114,
        .defaultSegment = 2,
-       .sheet = newSegmentedSheet("segments.png", Dir::Resource, 56, 67, 340, 1),
+       .sheet = newSegmentedSheet(app.rt(), "segments.png", Dir::Resource, 56, 67, 340, 1),
        .labelSize = 19},
       stage);
   bar->x = 200;
   bar->y = 50;
 
-  auto table = newTableView({.width = 300,
+  auto table = newTableView(app.rt(),
+                            {.width = 300,
                              .height = 240,
                              .rowTouchDelay = 250,
                              .lineColor = Color{0.8, 0.8, 0.8, 1},
                              .onRowRender =
-                                 [](RowRenderEvent& e) {
-                                   auto t = newText("Examen " + std::to_string(e.index),
+                                 [&app](RowRenderEvent& e) {
+                                   auto t = newText(app.rt(), "Examen " + std::to_string(e.index),
                                                     "native.systemFont", 20, e.row.get());
                                    t->fill = {0, 0, 0, 1};
                                    t->anchorX = 0;
@@ -74,15 +76,16 @@ TEST(WidgetSnapshot, EachControlDrawsItsParts) {
   table->y = 110;
   for (int i = 0; i < 10; ++i) table->insertRow({.height = 40, .pressedColor = {1, 0.5, 0, 1}});
 
-  auto view =
-      newScrollView({.width = 300,
-                     .height = 150,
-                     .backgroundColor = Color{0.95, 0.95, 0.9, 1},
-                     .scrollBar = {.sheet = newImageSheet("bar.png", Dir::Resource, 75, 75, 3),
-                                   .topFrame = 2,
-                                   .middleFrame = 1,
-                                   .bottomFrame = 3}},
-                    stage);
+  auto view = newScrollView(
+      app.rt(),
+      {.width = 300,
+       .height = 150,
+       .backgroundColor = Color{0.95, 0.95, 0.9, 1},
+       .scrollBar = {.sheet = newImageSheet(app.rt(), "bar.png", Dir::Resource, 75, 75, 3),
+                     .topFrame = 2,
+                     .middleFrame = 1,
+                     .bottomFrame = 3}},
+      stage);
   view->anchorX = view->anchorY = 0;
   view->x = 50;
   view->y = 380;
@@ -98,17 +101,19 @@ TEST(WidgetSnapshot, EachControlDrawsItsParts) {
   switches->y = 560;
   std::shared_ptr<Switch> radios[3], boxes[2];
   for (int i = 0; i < 3; ++i) {
-    radios[i] =
-        newSwitch({.id = "r" + std::to_string(i), .initialSwitchState = i == 1}, switches.get());
+    radios[i] = newSwitch(app.rt(), {.id = "r" + std::to_string(i), .initialSwitchState = i == 1},
+                          switches.get());
     radios[i]->anchorX = radios[i]->anchorY = 0;
     radios[i]->y = 48 * i;
-    auto label = newText("Radio " + std::to_string(i + 1), "native.systemFont", 20, switches.get());
+    auto label = newText(app.rt(), "Radio " + std::to_string(i + 1), "native.systemFont", 20,
+                         switches.get());
     label->anchorX = 0;
     label->x = 50;
     label->y = 48 * i + 18;
   }
   for (int i = 0; i < 2; ++i) {
-    boxes[i] = newSwitch({.style = SwitchStyle::Checkbox,
+    boxes[i] = newSwitch(app.rt(),
+                         {.style = SwitchStyle::Checkbox,
                           .id = "c" + std::to_string(i),
                           .initialSwitchState = i == 0},
                          switches.get());
@@ -183,16 +188,17 @@ namespace {
 TEST(WidgetSnapshot, TheShippedSheetsDrawTheSectionBarAndTheScrollBar) {
   harness::TempDir dir;
   harness::App app;
-  auto segments =
-      newSegmentedSheet("assets/widget-segmented-control-2.png", Dir::Resource, 56, 67, 340, 1);
-  auto scroll = newImageSheet("assets/scroll75x225.png", Dir::Resource, 75, 75, 3);
+  auto segments = newSegmentedSheet(app.rt(), "assets/widget-segmented-control-2.png",
+                                    Dir::Resource, 56, 67, 340, 1);
+  auto scroll = newImageSheet(app.rt(), "assets/scroll75x225.png", Dir::Resource, 75, 75, 3);
   if (!segments || !scroll) GTEST_SKIP() << "pictures not generated yet";
   app->background = {0.27, 0.33, 0.34, 1};
   auto* stage = app->stage().get();
   auto panel = newRect(360, 640, 677, 1190, stage);
   panel->fill = {0.97, 0.97, 0.96, 1};
 
-  auto bar = newSegmentedControl({.id = "navbar",
+  auto bar = newSegmentedControl(app.rt(),
+                                 {.id = "navbar",
                                   .segments = {"Exámenes", "Ajustes", "Sobre"},
                                   .segmentWidth = 114,
                                   .defaultSegment = 1,
@@ -205,15 +211,16 @@ TEST(WidgetSnapshot, TheShippedSheetsDrawTheSectionBarAndTheScrollBar) {
 
   double top = bar->y + 136;
   auto list = newTableView(
+      app.rt(),
       {.width = 0.882 * 720,
        .height = 0.9 * 1280 - top - 2 - 300,
        .backgroundColor = std::nullopt,
        .scrollBar = {.sheet = scroll, .topFrame = 2, .middleFrame = 1, .bottomFrame = 3},
        .rowTouchDelay = 250,
        .onRowRender =
-           [](RowRenderEvent& e) {
-             auto t = newText("Examen número " + std::to_string(e.index), "fonts/MyriadPro-Light",
-                              25, e.row.get());
+           [&app](RowRenderEvent& e) {
+             auto t = newText(app.rt(), "Examen número " + std::to_string(e.index),
+                              "fonts/MyriadPro-Light", 25, e.row.get());
              t->fill = {0, 0, 0, 1};
              t->anchorX = 0;
              t->x = 33;
@@ -236,20 +243,23 @@ TEST(WidgetSnapshot, TheShippedSheetsDrawTheSectionBarAndTheScrollBar) {
   music->x = 0.11 * 720;
   music->y = 1000;
   for (int i = 0; i < 3; ++i) {
-    auto r = newSwitch({.id = "m" + std::to_string(i),
+    auto r = newSwitch(app.rt(),
+                       {.id = "m" + std::to_string(i),
                         .initialSwitchState = i == 0,
                         .onImage = "_ui/radio-on.png",
                         .offImage = "_ui/radio-off.png"},
                        music.get());
     r->anchorX = r->anchorY = 0;
     r->x = 0.4 * 720 * i;
-    auto l = newText("Música " + std::to_string(i + 1), "fonts/MyriadPro-Light", 22, music.get());
+    auto l = newText(app.rt(), "Música " + std::to_string(i + 1), "fonts/MyriadPro-Light", 22,
+                     music.get());
     l->fill = {0, 0, 0, 1};
     l->anchorX = 0;
     l->x = r->x + 42;
     l->y = 18;
   }
-  auto remember = newSwitch({.style = SwitchStyle::Checkbox,
+  auto remember = newSwitch(app.rt(),
+                            {.style = SwitchStyle::Checkbox,
                              .id = "rememberSoundSelection",
                              .onImage = "_ui/checkbox-on.png",
                              .offImage = "_ui/checkbox-off.png"},

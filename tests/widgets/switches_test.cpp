@@ -24,7 +24,8 @@ class SwitchesTest : public ::testing::Test {
       radios.push_back(radio(*list, "music" + std::to_string(i + 1), i, i == 0));
     others.push_back(radio(*other, "a", 0, true));
     others.push_back(radio(*other, "b", 1, false));
-    box = newSwitch({.style = SwitchStyle::Checkbox,
+    box = newSwitch(app.rt(),
+                    {.style = SwitchStyle::Checkbox,
                      .id = "rememberSoundSelection",
                      .onPress = [this](SwitchEvent& e) { log(e); }},
                     list.get());
@@ -33,6 +34,7 @@ class SwitchesTest : public ::testing::Test {
   }
   std::shared_ptr<Switch> radio(Group& g, const std::string& id, int row, bool on) {
     auto s = newSwitch(
+        app.rt(),
         {.id = id, .initialSwitchState = on, .onPress = [this](SwitchEvent& e) { log(e); }}, &g);
     s->anchorX = s->anchorY = 0;
     s->y = 48 * row;
@@ -89,7 +91,7 @@ TEST_F(SwitchesTest, SettingTheStatePressesNothingAndKeepsTheSet) {
   EXPECT_TRUE(radios[3]->isOn());
   EXPECT_TRUE(presses.empty());
   // A radio made on joins its set as the one that is on.
-  auto late = newSwitch({.id = "late", .initialSwitchState = true}, list.get());
+  auto late = newSwitch(app.rt(), {.id = "late", .initialSwitchState = true}, list.get());
   EXPECT_FALSE(radios[3]->isOn());
   EXPECT_TRUE(late->isOn());
 }

@@ -22,14 +22,15 @@ class TableViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     table = newTableView(
+        app.rt(),
         {.width = 300,
          .height = 400,
          .rowTouchDelay = 250,
          .onRowRender =
              [this](RowRenderEvent& e) {
                rendered.push_back(e.index);
-               auto t = newText("Examen " + std::to_string(e.index), "native.systemFont", 25,
-                                e.row.get());
+               auto t = newText(app.rt(), "Examen " + std::to_string(e.index), "native.systemFont",
+                                25, e.row.get());
                t->anchorX = 0;
                t->x = 33;
                t->y = e.height / 2;
@@ -154,6 +155,7 @@ TEST_F(TableViewTest, RowsAreRenderedWhenTheyComeIntoView) {
 
 TEST_F(TableViewTest, RowsOfDifferentHeightsStackAndScrollToAnIndex) {
   auto list = newTableView(
+      app.rt(),
       {.width = 200,
        .height = 150,
        .rowTouchDelay = 0,

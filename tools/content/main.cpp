@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
   if (!resources.empty()) {
     runtime = std::make_unique<authoring::CommandRuntime>(resources);
     std::string whyNot;
-    if (auto check = authoring::engineHeightCheck(whyNot))
+    if (auto check = authoring::engineHeightCheck(runtime->rt(), whyNot))
       heights = *check;
     else
       std::cout << "orantia-content: page heights not checked: " << whyNot << std::endl;

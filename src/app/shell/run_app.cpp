@@ -13,7 +13,6 @@
 #include "platform/audio/audio_log.h"
 #include "platform/audio/headless_audio.h"
 #include "platform/storage/storage.h"
-#include "platform/text/fonts.h"
 
 namespace app {
 
@@ -52,20 +51,21 @@ int runApp(const RunOptions& o, const std::string& programPath) {
   }
 
   DeviceConfig device = configFor(o.device, o.screenWidth, o.screenHeight);
-  platform::Runtime::Options ro;
-  ro.headless = o.headless;
-  ro.display = device.display;
-  ro.landscape = o.landscape;
+  std::string resources = platform::findResourceDir(programPath);
   std::unique_ptr<platform::audio::Audio> audio =
       o.headless ? platform::audio::makeHeadlessAudio() : platform::audio::makeDeviceAudio();
   // Headless, sounds keep the app clock's time, not the last frame's.
   auto* recorder = dynamic_cast<platform::audio::HeadlessAudio*>(audio.get());
-  std::string resources = platform::findResourceDir(programPath);
   platform::Runtime* clock = nullptr;  // set once the runtime stands
   if (!o.audioLog.empty())
     audio = std::make_unique<platform::audio::AudioLog>(
         std::move(audio), o.audioLog, resources, [&clock] { return clock ? clock->now() : 0.0; });
-  platform::Runtime rt(ro, std::move(audio));
+  platform::Runtime rt({.headless = o.headless,
+                        .display = device.display,
+                        .landscape = o.landscape,
+                        .resources = resources,
+                        .data = o.dataDir},
+                       std::move(audio));
   clock = &rt;
   if (recorder) recorder->setTimeSource([&rt] { return rt.now(); });
   rt.system().model = o.device;
@@ -74,12 +74,6 @@ int runApp(const RunOptions& o, const std::string& programPath) {
   if (auto d = platform::parseIsoDate(o.date))
     rt.system().fixDate(d->tm_year + 1900, d->tm_mon + 1, d->tm_mday);
   if (o.seed) rt.system().seed(*o.seed);
-  if (o.dataDir.empty())
-    rt.storage().useDefaults(resources);
-  else
-    rt.storage().useDataDir(resources, std::filesystem::absolute(o.dataDir).string());
-  rt.storage().ensureDirs();
-  platform::text::fonts().setResourceDir(resources);
   if (!o.analyticsLog.empty())
     rt.analytics().addSink(std::make_shared<platform::analytics::FileSink>(o.analyticsLog));
   if (auto remote = platform::analytics::makeRemoteSink(rt.storage().dir(platform::Dir::Caches)))

@@ -40,7 +40,7 @@ std::shared_ptr<AppContext> startApp(platform::Runtime& rt) {
   rt.analytics().init(kAnalyticsAppName, analyticsTrackingId());                     // 3
   ctx->myData().settings = loadSettings(storage.dir(platform::Dir::Documents));      // 4
   std::optional<ContentTable> content = loadContentTable(storage);                   // 5
-  funx::LoadedTable cache = funx::loadTable("mycache.json", platform::Dir::Caches);  // 6
+  funx::LoadedTable cache = funx::loadTable(rt, "mycache.json", platform::Dir::Caches);  // 6
   if (rt.system().hasAudioSession) {                                                 // 7
     std::cout << "setting audio to allow play to continue on suspend" << std::endl;
     rt.audio().setMixWithOthers(true);
@@ -56,7 +56,7 @@ std::shared_ptr<AppContext> startApp(platform::Runtime& rt) {
                        store};
     ctx->myData().settings = firstStartDefaults(in);
     ctx->saveSettings();
-    funx::saveTable(nlohmann::json::object(), "mycache.json", platform::Dir::Caches);
+    funx::saveTable(rt, nlohmann::json::object(), "mycache.json", platform::Dir::Caches);
   }
   rt.scenes().recycleOnSceneChange = true;  // 10
   if (!content) {                           // 11

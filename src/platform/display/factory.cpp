@@ -8,9 +8,8 @@
 namespace platform {
 
 namespace {
-std::optional<std::string> resolve(const std::string& name, Dir dir) {
-  if (!Runtime::hasCurrent()) return std::nullopt;
-  return Runtime::current().storage().pathFor(name, dir);
+std::optional<std::string> resolve(Runtime& rt, const std::string& name, Dir dir) {
+  return rt.storage().pathFor(name, dir);
 }
 
 template <class T>
@@ -20,34 +19,35 @@ std::shared_ptr<T> attach(std::shared_ptr<T> o, Group* parent) {
 }
 }  // namespace
 
-std::shared_ptr<Image> newImage(const std::string& name, Dir dir, Group* parent) {
-  auto path = resolve(name, dir);
+std::shared_ptr<Image> newImage(Runtime& rt, const std::string& name, Dir dir, Group* parent) {
+  auto path = resolve(rt, name, dir);
   if (!path) return nullptr;
-  auto size = imagePixelSize(*path);
+  auto size = rt.surfaces().pixelSize(*path);
   if (!size) return nullptr;
   return attach(std::make_shared<Image>(*path, size->first, size->second), parent);
 }
 
-std::shared_ptr<Image> newImageRect(const std::string& name, Dir dir, double w, double h,
-                                    Group* parent) {
-  auto path = resolve(name, dir);
+std::shared_ptr<Image> newImageRect(Runtime& rt, const std::string& name, Dir dir, double w,
+                                    double h, Group* parent) {
+  auto path = resolve(rt, name, dir);
   if (!path) return nullptr;
-  std::string file = Runtime::current().variantPath(*path);
-  if (!imagePixelSize(file)) {
-    if (file == *path || !imagePixelSize(*path)) return nullptr;
+  std::string file = rt.variantPath(*path);
+  if (!rt.surfaces().pixelSize(file)) {
+    if (file == *path || !rt.surfaces().pixelSize(*path)) return nullptr;
     file = *path;
   }
   return attach(std::make_shared<Image>(file, w, h), parent);
 }
 
-std::shared_ptr<Text> newText(const std::string& text, const std::string& font, double size,
-                              Group* parent) {
-  return attach(std::make_shared<Text>(text, font, size), parent);
+std::shared_ptr<Text> newText(Runtime& rt, const std::string& text, const std::string& font,
+                              double size, Group* parent) {
+  return attach(std::make_shared<Text>(rt.fonts(), text, font, size), parent);
 }
 
-std::shared_ptr<Text> newBoxedText(const std::string& text, const std::string& font, double size,
-                                   double w, double h, TextAlign align, Group* parent) {
-  auto t = std::make_shared<Text>(text, font, size);
+std::shared_ptr<Text> newBoxedText(Runtime& rt, const std::string& text, const std::string& font,
+                                   double size, double w, double h, TextAlign align,
+                                   Group* parent) {
+  auto t = std::make_shared<Text>(rt.fonts(), text, font, size);
   t->setBox(w, h, align);
   return attach(t, parent);
 }
@@ -59,11 +59,11 @@ std::shared_ptr<Rect> newRect(double x, double y, double w, double h, Group* par
   return attach(r, parent);
 }
 
-SheetPtr newImageSheet(const std::string& name, Dir dir, int frameWidth, int frameHeight,
-                       int numFrames) {
-  auto path = resolve(name, dir);
+SheetPtr newImageSheet(Runtime& rt, const std::string& name, Dir dir, int frameWidth,
+                       int frameHeight, int numFrames) {
+  auto path = resolve(rt, name, dir);
   if (!path) return nullptr;
-  auto size = imagePixelSize(*path);
+  auto size = rt.surfaces().pixelSize(*path);
   if (!size || frameWidth <= 0 || frameHeight <= 0) return nullptr;
   std::vector<SheetFrame> frames;
   int perRow = std::max(1, size->first / frameWidth);
@@ -73,9 +73,10 @@ SheetPtr newImageSheet(const std::string& name, Dir dir, int frameWidth, int fra
   return std::make_shared<ImageSheet>(*path, std::move(frames));
 }
 
-SheetPtr newImageSheet(const std::string& name, Dir dir, std::vector<SheetFrame> frames) {
-  auto path = resolve(name, dir);
-  if (!path || !imagePixelSize(*path)) return nullptr;
+SheetPtr newImageSheet(Runtime& rt, const std::string& name, Dir dir,
+                       std::vector<SheetFrame> frames) {
+  auto path = resolve(rt, name, dir);
+  if (!path || !rt.surfaces().pixelSize(*path)) return nullptr;
   return std::make_shared<ImageSheet>(*path, std::move(frames));
 }
 

@@ -31,8 +31,8 @@ void SheetImage::draw(Renderer& r, const Affine& world, double opacity) const {
   if (f) r.drawImage(sheet_->path(), f, worldBox(*this, world), Color{}, opacity);
 }
 
-Text::Text(std::string text, std::string font, double size)
-    : text_(std::move(text)), font_(std::move(font)), size_(size) {
+Text::Text(text::FontRegistry& fonts, std::string text, std::string font, double size)
+    : fonts_(&fonts), text_(std::move(text)), font_(std::move(font)), size_(size) {
   anchorX = 0.5;
   anchorY = 0.5;
   relayout();
@@ -51,7 +51,7 @@ void Text::setBox(double w, double h, TextAlign align) {
 }
 
 void Text::relayout() {
-  auto& reg = text::fonts();
+  auto& reg = *fonts_;
   lineHeight_ = reg.metrics(font_).height() * size_;
   lines_.clear();
   lineWidths_.clear();
@@ -103,8 +103,8 @@ void Text::draw(Renderer& r, const Affine& world, double opacity) const {
     double y = top + lineHeight_ * static_cast<double>(i);
     // Characters the face lacks are drawn in the fallback face, where they
     // were measured.
-    double ascender = text::fonts().metrics(font_).ascender;
-    for (const auto& run : text::fonts().runs(font_, size_, lines_[i])) {
+    double ascender = fonts_->metrics(font_).ascender;
+    for (const auto& run : fonts_->runs(font_, size_, lines_[i])) {
       double shift = (ascender - run.ascender) * size_;  // keep one baseline
       r.drawText(run.file, size_, run.text, fill, world.applyX(left), world.applyY(y + shift),
                  opacity, world.sy);

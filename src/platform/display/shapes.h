@@ -9,6 +9,10 @@
 
 namespace platform {
 
+namespace text {
+class FontRegistry;
+}
+
 class Rect : public DisplayObject {
  public:
   Rect(double w, double h) : w_(w), h_(h) {}
@@ -95,7 +99,8 @@ enum class TextAlign { Left, Center, Right };
 // One line of text, or with a box width, text wrapped inside the box.
 class Text : public DisplayObject {
  public:
-  Text(std::string text, std::string font, double size);
+  // Measured and drawn with the faces of `fonts`, which outlives the text.
+  Text(text::FontRegistry& fonts, std::string text, std::string font, double size);
   Color fill{1, 1, 1, 1};
 
   const std::string& text() const { return text_; }
@@ -116,6 +121,7 @@ class Text : public DisplayObject {
 
  private:
   void relayout();
+  text::FontRegistry* fonts_;
   std::string text_, font_;
   double size_;
   double boxWidth_ = 0, boxHeight_ = 0;

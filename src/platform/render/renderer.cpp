@@ -16,20 +16,6 @@ namespace platform {
 namespace {
 constexpr size_t kTextCacheSize = 512;
 
-std::mutex& surfaceMutex() {
-  static std::mutex m;
-  return m;
-}
-struct SurfaceCache : std::unordered_map<std::string, SDL_Surface*> {
-  ~SurfaceCache() {
-    for (auto& [path, s] : *this) SDL_FreeSurface(s);
-  }
-};
-SurfaceCache& surfaces() {
-  static SurfaceCache s;
-  return s;
-}
-
 void ensureTtf() {
   static bool ok = [] {
     if (TTF_Init() != 0) {
@@ -42,9 +28,13 @@ void ensureTtf() {
 }
 }  // namespace
 
-SDL_Surface* loadSurface(const std::string& path) {
-  std::lock_guard lock(surfaceMutex());
-  auto& cache = surfaces();
+SurfaceCache::~SurfaceCache() {
+  for (auto& [path, s] : surfaces_) SDL_FreeSurface(s);
+}
+
+SDL_Surface* SurfaceCache::load(const std::string& path) {
+  std::lock_guard lock(mutex_);
+  auto& cache = surfaces_;
   auto it = cache.find(path);
   if (it != cache.end()) return it->second;
   SDL_Surface* s = IMG_Load(path.c_str());
@@ -58,13 +48,14 @@ SDL_Surface* loadSurface(const std::string& path) {
   return s;
 }
 
-std::optional<std::pair<int, int>> imagePixelSize(const std::string& path) {
-  SDL_Surface* s = loadSurface(path);
+std::optional<std::pair<int, int>> SurfaceCache::pixelSize(const std::string& path) {
+  SDL_Surface* s = load(path);
   if (!s) return std::nullopt;
   return std::make_pair(s->w, s->h);
 }
 
-Renderer::Renderer(SDL_Renderer* sdl, double sx, double sy) : sdl_(sdl), sx_(sx), sy_(sy) {
+Renderer::Renderer(SDL_Renderer* sdl, SurfaceCache& surfaces, double sx, double sy)
+    : sdl_(sdl), surfaces_(surfaces), sx_(sx), sy_(sy) {
   ensureTtf();
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
 }
@@ -115,7 +106,7 @@ void Renderer::strokeRect(const Bounds& b, double width, const Color& c, double 
 SDL_Texture* Renderer::imageTexture(const std::string& path) {
   auto it = images_.find(path);
   if (it != images_.end()) return it->second;
-  SDL_Surface* s = loadSurface(path);
+  SDL_Surface* s = surfaces_.load(path);
   SDL_Texture* t = s ? SDL_CreateTextureFromSurface(sdl_, s) : nullptr;
   if (t) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -235,7 +226,7 @@ void Renderer::drawTree(const DisplayObject& root) {
   root.draw(*this, world.then(root.localTransform()), root.alpha);
 }
 
-bool saveRegion(const DisplayObject& root, const Bounds& area, double scale,
+bool saveRegion(SurfaceCache& surfaces, const DisplayObject& root, const Bounds& area, double scale,
                 const Color& background, const std::string& file) {
   int w = std::max(1, static_cast<int>(std::lround(area.width() * scale)));
   int h = std::max(1, static_cast<int>(std::lround(area.height() * scale)));
@@ -248,7 +239,7 @@ bool saveRegion(const DisplayObject& root, const Bounds& area, double scale,
   bool ok = false;
   if (SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface)) {
     {
-      Renderer r(sdl, scale, scale);
+      Renderer r(sdl, surfaces, scale, scale);
       r.setOrigin(area.xMin, area.yMin);
       r.clear(background);
       r.drawTree(root);

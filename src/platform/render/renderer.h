@@ -3,6 +3,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -20,13 +21,14 @@ struct _TTF_Font;
 namespace platform {
 
 struct SheetFrame;
+class SurfaceCache;
 
 // Draws display objects through an SDL renderer (a window's, or a software
 // renderer on a surface for snapshots). Content units map to output pixels by
 // a scale per axis, which stretches the content area to fill the output.
 class Renderer {
  public:
-  Renderer(SDL_Renderer* sdl, double pixelsPerUnitX, double pixelsPerUnitY);
+  Renderer(SDL_Renderer* sdl, SurfaceCache& surfaces, double pixelsPerUnitX, double pixelsPerUnitY);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -65,6 +67,7 @@ class Renderer {
   void applyClip();
 
   SDL_Renderer* sdl_;
+  SurfaceCache& surfaces_;
   double sx_, sy_;
   double originX_ = 0, originY_ = 0;
   std::unordered_map<std::string, SDL_Texture*> images_;
@@ -79,14 +82,26 @@ class Renderer {
   std::vector<Bounds> clips_;
 };
 
-// Loads a picture file as a surface (PNG, JPEG, GIF); cached per path.
-SDL_Surface* loadSurface(const std::string& path);
-// Pixel size of a picture file, without keeping it; nullopt when unreadable.
-std::optional<std::pair<int, int>> imagePixelSize(const std::string& path);
+// The picture files of one run decoded as surfaces (PNG, JPEG, GIF), once
+// per path.
+class SurfaceCache {
+ public:
+  SurfaceCache() = default;
+  ~SurfaceCache();
+  SurfaceCache(const SurfaceCache&) = delete;
+  SurfaceCache& operator=(const SurfaceCache&) = delete;
+  SDL_Surface* load(const std::string& path);
+  // Pixel size of a picture file; nullopt when unreadable.
+  std::optional<std::pair<int, int>> pixelSize(const std::string& path);
+
+ private:
+  std::mutex mutex_;
+  std::unordered_map<std::string, SDL_Surface*> surfaces_;
+};
 
 // Renders the tree of `root` offscreen and saves the region `area` (content
 // units) at `scale` pixels per unit as PNG or JPEG by the file's extension.
-bool saveRegion(const DisplayObject& root, const Bounds& area, double scale,
+bool saveRegion(SurfaceCache& surfaces, const DisplayObject& root, const Bounds& area, double scale,
                 const Color& background, const std::string& file);
 
 }  // namespace platform

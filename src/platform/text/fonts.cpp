@@ -279,9 +279,4 @@ bool FontRegistry::covers(const std::string& name, std::string_view utf8) {
   return true;
 }
 
-FontRegistry& fonts() {
-  static FontRegistry registry;
-  return registry;
-}
-
 }  // namespace platform::text

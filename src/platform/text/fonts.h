@@ -65,8 +65,6 @@ class FontRegistry {
   std::mutex mutex_;
 };
 
-FontRegistry& fonts();
-
 // Decodes one UTF-8 character at i (advancing i); invalid bytes give U+FFFD.
 char32_t nextCodepoint(std::string_view s, size_t& i);
 

@@ -3,6 +3,10 @@
 #include "platform/display/group.h"
 #include "platform/input/touch.h"
 
+namespace platform {
+class Runtime;
+}
+
 namespace platform::widgets {
 
 // A ready-made control: a group with a box of its own size. Its anchor refers

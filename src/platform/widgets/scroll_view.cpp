@@ -45,8 +45,8 @@ const char* limitName(Limit l) {
   return "";
 }
 
-ScrollView::ScrollView(ScrollViewOptions o)
-    : Control(std::max(0.0, o.width), std::max(0.0, o.height)), options_(std::move(o)) {
+ScrollView::ScrollView(Runtime& rt, ScrollViewOptions o)
+    : Control(std::max(0.0, o.width), std::max(0.0, o.height)), rt_(rt), options_(std::move(o)) {
   background_ = std::make_shared<Rect>(width(), height());
   background_->anchorX = background_->anchorY = 0;
   background_->name = "scrollViewBackground";
@@ -84,10 +84,10 @@ ScrollView::ScrollView(ScrollViewOptions o)
   }
   add(bar_);
 
-  if (!options_.maskFile.empty() && Runtime::hasCurrent()) {
-    auto path = Runtime::current().storage().pathFor(options_.maskFile, options_.maskDir);
+  if (!options_.maskFile.empty()) {
+    auto path = rt_.storage().pathFor(options_.maskFile, options_.maskDir);
     maskFile = path.value_or(options_.maskFile);
-    if (!path || !imagePixelSize(*path))
+    if (!path || !rt_.surfaces().pixelSize(*path))
       std::cout << "WARNING: ScrollView cannot read the mask " << options_.maskFile
                 << "; clipping to the view" << std::endl;
   }
@@ -97,8 +97,8 @@ ScrollView::ScrollView(ScrollViewOptions o)
   addTouchListener([this](TouchEvent& e) { return onTouch(e); });
 }
 
-std::shared_ptr<ScrollView> newScrollView(ScrollViewOptions o, Group* parent) {
-  auto v = std::make_shared<ScrollView>(std::move(o));
+std::shared_ptr<ScrollView> newScrollView(Runtime& rt, ScrollViewOptions o, Group* parent) {
+  auto v = std::make_shared<ScrollView>(rt, std::move(o));
   if (parent) parent->add(v);
   return v;
 }
@@ -147,7 +147,7 @@ void ScrollView::layoutFrame() {
   background_->setSize(width(), height());
   Bounds c{0, 0, width(), height()};
   if (!maskFile.empty()) {
-    if (auto size = imagePixelSize(maskFile)) {
+    if (auto size = rt_.surfaces().pixelSize(maskFile)) {
       double mw = size->first * options_.maskScale, mh = size->second * options_.maskScale;
       double mx = (width() - mw) / 2, my = (height() - mh) / 2;
       c = Bounds{std::max(c.xMin, mx), std::max(c.yMin, my), std::min(c.xMax, mx + mw),
@@ -197,15 +197,15 @@ void ScrollView::updateBar() {
 }
 
 void ScrollView::showBar() {
-  if (options_.hideScrollBar || !Runtime::hasCurrent()) return;
-  auto& tr = Runtime::current().transitions();
+  if (options_.hideScrollBar) return;
+  auto& tr = rt_.transitions();
   tr.cancelFor(bar_.get());
   if (bar_->alpha < 1) tr.to(bar_, {.alpha = 1.0, .time = kBarFadeInMs});
 }
 
 void ScrollView::fadeBar() {
-  if (bar_->alpha <= 0 || !Runtime::hasCurrent()) return;
-  auto& tr = Runtime::current().transitions();
+  if (bar_->alpha <= 0) return;
+  auto& tr = rt_.transitions();
   tr.cancelFor(bar_.get());
   tr.to(bar_, {.alpha = 0.0, .time = kBarFadeOutMs, .delay = kBarLingerMs});
 }
@@ -271,7 +271,7 @@ void ScrollView::beginTracking(const TouchEvent& e) {
   reported_ = 0;
   samples_.clear();
   samples_.push_back({e.time, e.x, e.y});
-  if (Runtime::hasCurrent()) Runtime::current().input().setFocus(shared_from_this(), e.id);
+  rt_.input().setFocus(shared_from_this(), e.id);
   touchBegan(e, wasMoving);
 }
 
@@ -284,7 +284,7 @@ void ScrollView::takeFocus(const TouchEvent& e) {
   reported_ = 0;
   samples_.clear();
   samples_.push_back({e.time, e.x, e.y});
-  if (Runtime::hasCurrent()) Runtime::current().input().setFocus(shared_from_this(), e.id);
+  rt_.input().setFocus(shared_from_this(), e.id);
   if (e.phase == Phase::Moved) trackMove(e);
 }
 
@@ -296,7 +296,7 @@ void ScrollView::handFocusTo(const std::shared_ptr<DisplayObject>& target, const
     touchLost();
     settle();
   }
-  if (Runtime::hasCurrent()) Runtime::current().input().setFocus(target, e.id);
+  rt_.input().setFocus(target, e.id);
   if (target && target.get() != this) {
     TouchEvent handed = e;
     target->dispatchTouch(handed);
@@ -379,8 +379,7 @@ void ScrollView::endTracking(const TouchEvent& e) {
 
 void ScrollView::startTween(Tween& t, double from, double to, double ms,
                             std::function<void()> done) {
-  t = Tween{true, from,           to, Runtime::hasCurrent() ? Runtime::current().now() : 0,
-            ms,   std::move(done)};
+  t = Tween{true, from, to, rt_.now(), ms, std::move(done)};
 }
 
 void ScrollView::settle() {
@@ -402,7 +401,7 @@ void ScrollView::scrollToPosition(std::optional<double> x, std::optional<double>
                                   std::function<void()> onComplete) {
   Range r = range();
   if (motion_ != Motion::Tween) stopMotion();
-  bool animate = timeMs > 0 && Runtime::hasCurrent();
+  bool animate = timeMs > 0;
   if (x) {
     double tx = std::clamp(*x, r.right, r.left);
     if (animate)
@@ -438,8 +437,7 @@ void ScrollView::scrollToBottom(double timeMs, std::function<void()> onComplete)
 }
 
 void ScrollView::startMotion(Motion m) {
-  if (!Runtime::hasCurrent()) return;
-  auto& rt = Runtime::current();
+  auto& rt = rt_;
   motion_ = m;
   lastTick_ = rt.now();
   if (tickTimer_ == 0 || !rt.timers().pending(tickTimer_)) {
@@ -459,7 +457,7 @@ void ScrollView::stopMotion() {
   vx_ = vy_ = 0;
   tweenX_ = Tween{};
   tweenY_ = Tween{};
-  if (tickTimer_ != 0 && Runtime::hasCurrent()) Runtime::current().timers().cancel(tickTimer_);
+  if (tickTimer_ != 0) rt_.timers().cancel(tickTimer_);
   tickTimer_ = 0;
 }
 
@@ -485,8 +483,7 @@ void coast(double& p, double& v, double lo, double hi, double dt, double frictio
 }  // namespace
 
 void ScrollView::tick() {
-  if (!Runtime::hasCurrent()) return;
-  double now = Runtime::current().now();
+  double now = rt_.now();
   double dt = now - lastTick_;
   lastTick_ = now;
   if (motion_ == Motion::None) {

@@ -78,7 +78,8 @@ struct ScrollViewOptions {
 // view itself run after its own, for every phase.
 class ScrollView : public Control {
  public:
-  explicit ScrollView(ScrollViewOptions o);
+  // The view's timers, moves and touches belong to the run `rt`.
+  ScrollView(Runtime& rt, ScrollViewOptions o);
 
   // Callers add what is to be scrolled here; its origin is the top-left of
   // the scrolled area.
@@ -132,6 +133,7 @@ class ScrollView : public Control {
   virtual void touchEnded(const TouchEvent&, bool /*dragged*/) {}  // ended or cancelled
   virtual void touchLost() {}                                      // handed to another object
   virtual void scrolled() {}  // the content moved or the view was resized
+  Runtime& rt_;
 
  private:
   enum class Motion { None, Momentum, Tween };
@@ -194,6 +196,7 @@ class ScrollView : public Control {
   double lastTick_ = 0;
 };
 
-std::shared_ptr<ScrollView> newScrollView(ScrollViewOptions o, Group* parent = nullptr);
+std::shared_ptr<ScrollView> newScrollView(Runtime& rt, ScrollViewOptions o,
+                                          Group* parent = nullptr);
 
 }  // namespace platform::widgets

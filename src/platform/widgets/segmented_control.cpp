@@ -29,7 +29,7 @@ double totalWidth(const SegmentedControlOptions& o) {
 }
 }  // namespace
 
-SegmentedControl::SegmentedControl(SegmentedControlOptions o)
+SegmentedControl::SegmentedControl(Runtime& rt, SegmentedControlOptions o)
     : Control(totalWidth(o), controlHeight(o)), options_(std::move(o)) {
   const auto& op = options_;
   const bool sheet = op.sheet && op.sheet->frame(op.leftSegmentFrame);
@@ -94,7 +94,7 @@ SegmentedControl::SegmentedControl(SegmentedControlOptions o)
   }
   for (size_t i = 0; i < n; ++i) {
     auto& s = segments_[i];
-    s.text = newText(s.label, op.labelFont, op.labelSize, this);
+    s.text = newText(rt, s.label, op.labelFont, op.labelSize, this);
     s.text->x = s.x + s.width / 2;
     s.text->y = h / 2;
     s.text->name = "segmentLabel" + std::to_string(i + 1);
@@ -104,8 +104,9 @@ SegmentedControl::SegmentedControl(SegmentedControlOptions o)
   addTouchListener([this](TouchEvent& e) { return onTouch(e); });
 }
 
-std::shared_ptr<SegmentedControl> newSegmentedControl(SegmentedControlOptions o, Group* parent) {
-  auto c = std::make_shared<SegmentedControl>(std::move(o));
+std::shared_ptr<SegmentedControl> newSegmentedControl(Runtime& rt, SegmentedControlOptions o,
+                                                      Group* parent) {
+  auto c = std::make_shared<SegmentedControl>(rt, std::move(o));
   if (parent) parent->add(c);
   return c;
 }
@@ -164,12 +165,12 @@ bool SegmentedControl::onTouch(TouchEvent& e) {
   return false;
 }
 
-SheetPtr newSegmentedSheet(const std::string& name, Dir dir, int segmentWidth, int height,
-                           int dividerX, int dividerWidth) {
+SheetPtr newSegmentedSheet(Runtime& rt, const std::string& name, Dir dir, int segmentWidth,
+                           int height, int dividerX, int dividerWidth) {
   std::vector<SheetFrame> frames;
   for (int i = 0; i < 6; ++i) frames.push_back({i * segmentWidth, 0, segmentWidth, height});
   frames.push_back({dividerX, 0, dividerWidth, height});
-  return newImageSheet(name, dir, std::move(frames));
+  return newImageSheet(rt, name, dir, std::move(frames));
 }
 
 }  // namespace platform::widgets

@@ -48,7 +48,7 @@ struct SegmentedControlOptions {
 // already.
 class SegmentedControl : public Control {
  public:
-  explicit SegmentedControl(SegmentedControlOptions o);
+  SegmentedControl(Runtime& rt, SegmentedControlOptions o);
 
   const std::string& id() const { return options_.id; }
   int selectedIndex() const { return selected_; }
@@ -80,13 +80,13 @@ class SegmentedControl : public Control {
   int selected_ = 0;
 };
 
-std::shared_ptr<SegmentedControl> newSegmentedControl(SegmentedControlOptions o,
+std::shared_ptr<SegmentedControl> newSegmentedControl(Runtime& rt, SegmentedControlOptions o,
                                                       Group* parent = nullptr);
 
 // A sheet of six segment frames side by side from x 0 (left, middle, right,
 // then the same selected), each `segmentWidth` by `height`, and a divider
 // frame `dividerWidth` wide at column `dividerX`, all at y 0.
-SheetPtr newSegmentedSheet(const std::string& name, Dir dir, int segmentWidth, int height,
-                           int dividerX, int dividerWidth);
+SheetPtr newSegmentedSheet(Runtime& rt, const std::string& name, Dir dir, int segmentWidth,
+                           int height, int dividerX, int dividerWidth);
 
 }  // namespace platform::widgets

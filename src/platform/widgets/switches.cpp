@@ -40,8 +40,9 @@ void stroke(Group& g, double x1, double y1, double x2, double y2, double thick, 
 }
 }  // namespace
 
-Switch::Switch(SwitchOptions o)
+Switch::Switch(Runtime& rt, SwitchOptions o)
     : Control(std::max(1.0, o.size), std::max(1.0, o.size)),
+      rt_(rt),
       options_(std::move(o)),
       on_(options_.initialSwitchState) {
   touchMargin = std::max(0.0, (kMinTouchSide - width()) / 2);
@@ -51,8 +52,8 @@ Switch::Switch(SwitchOptions o)
   addTapListener([this](TapEvent& e) { return onTap(e); });
 }
 
-std::shared_ptr<Switch> newSwitch(SwitchOptions o, Group* parent) {
-  auto s = std::make_shared<Switch>(std::move(o));
+std::shared_ptr<Switch> newSwitch(Runtime& rt, SwitchOptions o, Group* parent) {
+  auto s = std::make_shared<Switch>(rt, std::move(o));
   if (parent) {
     parent->add(s);
     if (s->isOn()) s->setState(true);  // the newest radio that starts on wins its set
@@ -65,8 +66,8 @@ void Switch::buildFaces() {
   offFace_ = newGroup(this);
   double s = width(), c = s / 2;
   if (!options_.onImage.empty() && !options_.offImage.empty()) {
-    auto on = newImageRect(options_.onImage, options_.imageDir, s, s);
-    auto off = newImageRect(options_.offImage, options_.imageDir, s, s);
+    auto on = newImageRect(rt_, options_.onImage, options_.imageDir, s, s);
+    auto off = newImageRect(rt_, options_.offImage, options_.imageDir, s, s);
     if (on && off) {
       on->x = off->x = c;
       on->y = off->y = c;

@@ -40,7 +40,7 @@ struct SwitchOptions {
 // runs on every tap, with the new state.
 class Switch : public Control {
  public:
-  explicit Switch(SwitchOptions o);
+  Switch(Runtime& rt, SwitchOptions o);
 
   const std::string& id() const { return options_.id; }
   SwitchStyle style() const { return options_.style; }
@@ -53,11 +53,12 @@ class Switch : public Control {
   void buildFaces();
   void show();
 
+  Runtime& rt_;
   SwitchOptions options_;
   bool on_;
   GroupPtr onFace_, offFace_;
 };
 
-std::shared_ptr<Switch> newSwitch(SwitchOptions o, Group* parent = nullptr);
+std::shared_ptr<Switch> newSwitch(Runtime& rt, SwitchOptions o, Group* parent = nullptr);
 
 }  // namespace platform::widgets

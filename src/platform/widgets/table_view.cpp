@@ -43,11 +43,11 @@ const char* rowPhaseName(RowPhase p) {
   return "";
 }
 
-TableView::TableView(TableViewOptions o)
-    : ScrollView(scrollOptions(o)), tableOptions_(std::move(o)) {}
+TableView::TableView(Runtime& rt, TableViewOptions o)
+    : ScrollView(rt, scrollOptions(o)), tableOptions_(std::move(o)) {}
 
-std::shared_ptr<TableView> newTableView(TableViewOptions o, Group* parent) {
-  auto t = std::make_shared<TableView>(std::move(o));
+std::shared_ptr<TableView> newTableView(Runtime& rt, TableViewOptions o, Group* parent) {
+  auto t = std::make_shared<TableView>(rt, std::move(o));
   if (parent) parent->add(t);
   return t;
 }
@@ -172,7 +172,7 @@ void TableView::release() {
   setPressed(false);
   touched_ = 0;
   pressed_ = false;
-  if (pressTimer_ != 0 && Runtime::hasCurrent()) Runtime::current().timers().cancel(pressTimer_);
+  if (pressTimer_ != 0) rt_.timers().cancel(pressTimer_);
   pressTimer_ = 0;
 }
 
@@ -183,12 +183,12 @@ void TableView::touchBegan(const TouchEvent& e, bool stoppedMotion) {
   int index = rowAt(e.x, e.y);
   if (index == 0) return;
   touched_ = index;
-  if (tableOptions_.rowTouchDelay <= 0 || !Runtime::hasCurrent()) {
+  if (tableOptions_.rowTouchDelay <= 0) {
     press();
     return;
   }
   std::weak_ptr<DisplayObject> weak = weak_from_this();
-  pressTimer_ = Runtime::current().timers().performWithDelay(
+  pressTimer_ = rt_.timers().performWithDelay(
       tableOptions_.rowTouchDelay,
       [weak, index] {
         auto self = weak.lock();

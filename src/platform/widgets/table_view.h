@@ -64,7 +64,7 @@ struct TableViewOptions {
 // touch that only stops a moving list.
 class TableView : public ScrollView {
  public:
-  explicit TableView(TableViewOptions o);
+  TableView(Runtime& rt, TableViewOptions o);
 
   // Adds a row at the bottom; returns its index.
   int insertRow(const RowOptions& row = {});
@@ -113,6 +113,6 @@ class TableView : public ScrollView {
   TimerId pressTimer_ = 0;
 };
 
-std::shared_ptr<TableView> newTableView(TableViewOptions o, Group* parent = nullptr);
+std::shared_ptr<TableView> newTableView(Runtime& rt, TableViewOptions o, Group* parent = nullptr);
 
 }  // namespace platform::widgets

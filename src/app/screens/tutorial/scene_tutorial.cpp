@@ -13,9 +13,9 @@ namespace {
 const std::string kRule(52, '-');
 const char* kName = kSceneTutorial;
 
-std::shared_ptr<platform::DisplayObject> picture(const std::string& file) {
+std::shared_ptr<platform::DisplayObject> picture(platform::Runtime& rt, const std::string& file) {
   // Sized later by the layout; a missing picture leaves an empty group.
-  auto img = platform::newImageRect(file, platform::Dir::Resource, 1, 1);
+  auto img = platform::newImageRect(rt, file, platform::Dir::Resource, 1, 1);
   if (img) return img;
   std::cout << kName << " - WARNING: missing picture " << file << std::endl;
   return std::make_shared<platform::Group>();
@@ -85,12 +85,12 @@ void SceneTutorial::create() {
   leaving_ = removed_ = false;
   orientation_ = "n/a";
   n_ = rt.system().randomInt(1, 10);
-  photo_ = picture("assets/mountain.jpg");
+  photo_ = picture(rt, "assets/mountain.jpg");
   panelGroup_ = platform::newGroup(view().get());
   panelGroup_->alpha = 0.88;
   view()->insert(photo_, 0);
-  logo_ = picture("assets/circle-logo1.png");
-  intro_ = picture("assets/text-intro1esp.png");
+  logo_ = picture(rt, "assets/circle-logo1.png");
+  intro_ = picture(rt, "assets/text-intro1esp.png");
   view()->add(intro_);
   view()->add(logo_);
   logo_->alpha = intro_->alpha = 0;
@@ -165,7 +165,7 @@ void SceneTutorial::layout() {
   photo_->y = p.y;
 
   if (panel_) panel_->removeSelf();
-  panel_ = picture(landscape ? "assets/roundedRectWide.png" : "assets/roundedRectTall.png");
+  panel_ = picture(rt, landscape ? "assets/roundedRectWide.png" : "assets/roundedRectTall.png");
   panel_->setSize(landscape ? 0.93 * W : 0.87 * W, landscape ? 0.88 * H : 0.93 * H);
   panel_->x = W / 2;
   panel_->y = H / 2;
