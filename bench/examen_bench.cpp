@@ -16,10 +16,8 @@
 #include "app/state/content_table.h"
 #include "app/state/settings.h"
 #include "funx/geometry.h"
-#include "platform/audio/audio_factory.h"
 #include "platform/runtime.h"
 #include "platform/storage/storage.h"
-#include "platform/text/fonts.h"
 
 namespace {
 
@@ -40,23 +38,16 @@ struct Screen {
   int pages = 0;
 
   Screen(double W, double H, bool landscape, const std::string& name) {
-    platform::Runtime::Options o;
-    o.headless = true;
-    o.display.contentWidth = W;
-    o.display.contentHeight = H;
-    o.landscape = landscape;
-    rt = std::make_unique<platform::Runtime>(o, platform::audio::makeHeadlessAudio());
-    rt->system().pixelWidth = static_cast<int>(W);
-    rt->system().pixelHeight = static_cast<int>(H);
-    rt->system().fixDate(2026, 3, 4);
-    rt->system().seed(1);
     std::string resources = platform::findResourceDir("bench");
     data = std::filesystem::temp_directory_path() / ("orantia-examen-bench-" + name);
     std::filesystem::remove_all(data);
-    rt->storage().useDataDir(resources, data.string());
-    rt->storage().ensureDirs();
-    platform::text::fonts().setResourceDir(resources);
-    funx::resetRunState();
+    rt = std::make_unique<platform::Runtime>(
+        platform::Runtime::Options{.display = {.contentWidth = W, .contentHeight = H},
+                                   .landscape = landscape,
+                                   .resources = resources,
+                                   .data = data.string()});
+    rt->system().fixDate(2026, 3, 4);
+    rt->system().seed(1);
 
     app::Settings rec = app::firstStartDefaults({"2026-03-04", "x", 4, W, H, "none"});
     rec.tutorialStage = 3;

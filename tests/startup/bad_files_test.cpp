@@ -18,6 +18,7 @@
 #include "harness.h"
 #include "platform/analytics/queue_file.h"
 #include "platform/json/json_store.h"
+#include "textrender/engine_state.h"
 #include "textrender/render_cache.h"
 
 namespace fs = std::filesystem;
@@ -250,7 +251,7 @@ TEST(BadFiles, StoredImageSizesNoPictureHasAreMeasuredAgain) {
                               nlohmann::json{{"width", 1e308}, {"height", 1e308}}}) {
     harness::App a;
     write(caches(a) / "images_info.json", nlohmann::json{{"_ui/missing-image.png", size}}.dump());
-    auto measured = funx::getImageSize("_ui/missing-image.png", Dir::Resource);
+    auto measured = funx::getImageSize(a.rt(), "_ui/missing-image.png", Dir::Resource);
     ASSERT_TRUE(measured) << size;
     EXPECT_GT(measured->width, 0) << size;
     EXPECT_LT(measured->width, 10000) << size;
@@ -260,7 +261,7 @@ TEST(BadFiles, StoredImageSizesNoPictureHasAreMeasuredAgain) {
   }
   harness::App a;
   write(caches(a) / "images_info.json", deep("_ui/missing-image.png", 100000));
-  EXPECT_TRUE(funx::getImageSize("_ui/missing-image.png", Dir::Resource));
+  EXPECT_TRUE(funx::getImageSize(a.rt(), "_ui/missing-image.png", Dir::Resource));
 }
 
 TEST(BadFiles, LinksOutOfTheCachesFolderAreNotWrittenThrough) {
@@ -275,10 +276,10 @@ TEST(BadFiles, LinksOutOfTheCachesFolderAreNotWrittenThrough) {
   EXPECT_EQ(read(queue), "{\"id\":\"1\"}\n");
   fs::create_symlink(victim, caches(a) / "textcache.db");
   harness::Console console;
-  textrender::RenderCache::instance().open();
-  textrender::RenderCache::instance().store("k", nlohmann::json::array(), nlohmann::json::array(),
-                                            std::nullopt, true);
-  textrender::RenderCache::instance().close();
+  textrender::engineState(a.rt()).cache.open();
+  textrender::engineState(a.rt()).cache.store("k", nlohmann::json::array(), nlohmann::json::array(),
+                                              std::nullopt, true);
+  textrender::engineState(a.rt()).cache.close();
   EXPECT_EQ(read(victim), "precious");
   EXPECT_TRUE(console.contains("kept it as textcache.db.unreadable-")) << console.text();
   EXPECT_TRUE(fs::is_symlink(caches(a) / "analytics-queue.jsonl.tmp"));
@@ -342,7 +343,7 @@ TEST(BadFiles, ReadOnlyFoldersAreReportedAsTheyAre) {
     asUnprivileged(a.data().path(), [&] {
       chmod(caches(a).c_str(), 0500);
       harness::Console console;
-      for (int i = 0; i < 3; ++i) textrender::RenderCache::instance().open();
+      for (int i = 0; i < 3; ++i) textrender::engineState(a.rt()).cache.open();
       EXPECT_EQ(console.count("could not make the text cache"), 1u) << console.text();
       EXPECT_FALSE(console.contains("made a new one"));
     });

@@ -86,7 +86,7 @@ TitlePagePlace titlePagePlace(double W, double H, double ratio) {
 
 std::shared_ptr<platform::DisplayObject> SceneExamen::picture(const std::string& file, double w,
                                                               double h) {
-  auto img = platform::newImageRect(file, platform::Dir::Resource, w, h);
+  auto img = platform::newImageRect(ctx_->rt(), file, platform::Dir::Resource, w, h);
   if (img) return img;
   // A missing picture leaves its piece empty.
   std::cout << "SceneExamen - WARNING: missing picture " << file << std::endl;
@@ -187,8 +187,9 @@ void SceneExamen::buildTitlePage() {
   touchArea_->alpha = 0.01;
   titlePage_->add(touchArea_);
 
-  auto title = platform::newBoxedText(this->title(), kTitleFont, kTitleSize, 0.73 * W, 0.24 * H,
-                                      platform::TextAlign::Center);  // 2
+  auto title =
+      platform::newBoxedText(ctx_->rt(), this->title(), kTitleFont, kTitleSize, 0.73 * W, 0.24 * H,
+                             platform::TextAlign::Center);  // 2
   title->name = "title";
   title->fill = {0.1, 0.1, 0.1, 1};
   title->x = 0.5 * W;

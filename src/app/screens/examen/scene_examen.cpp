@@ -24,10 +24,11 @@ SceneExamen::SceneExamen(std::shared_ptr<AppContext> ctx) : ctx_(std::move(ctx))
   auto& rt = ctx_->rt();
   std::cout << "in SceneExamen - starting..." << std::endl;  // 1
   styles_ = std::make_shared<funx::StyleTable>(
-      funx::loadTextStyles("scripts/textrender/textstyles.txt", platform::Dir::Resource));  // 2
+      funx::loadTextStyles(rt, "scripts/textrender/textstyles.txt", platform::Dir::Resource));  // 2
   loadDate_ = ctx_->today();
   content_ = loadContentTable(rt.storage()).value_or(ContentTable{});
-  funx::loadTable("mycache.json", platform::Dir::Caches);  // read as the other screens do; unused
+  funx::loadTable(rt, "mycache.json",
+                  platform::Dir::Caches);  // read as the other screens do; unused
 
   Settings& s = ctx_->settings();  // 3
   DayChoice choice = chooseTodaysExamen(s, loadDate_, rt.system().randomInt(1, kExamenCount));
@@ -105,9 +106,9 @@ void SceneExamen::create() {
                     ? "remember the sound"
                     : "dont remember sound")
             << std::endl;
-  scrollSheet_ =
-      platform::newImageSheet("assets/scroll75x225.png", platform::Dir::Resource, 75, 75, 3);  // 3
-  rt.statusBarHidden = true;                                                                   // 4
+  scrollSheet_ = platform::newImageSheet(rt, "assets/scroll75x225.png", platform::Dir::Resource, 75,
+                                         75, 3);  // 3
+  rt.statusBarHidden = true;                      // 4
 
   sound_->makeIcons([this] { return soundExamen(); }, [this] { return appeared_; });  // 5
   tapTarget_ = picture("assets/ex-circle.png", 77, 77);

@@ -127,7 +127,7 @@ void ExamenSound::makeIcons(const std::function<Examen()>& examen,
                             const std::function<bool()>& answering) {
   auto make = [this, &examen, &answering](const char* file, const char* label) {
     std::shared_ptr<platform::DisplayObject> icon =
-        platform::newImageRect(file, platform::Dir::Resource, kIconSize, kIconSize);
+        platform::newImageRect(ctx_.rt(), file, platform::Dir::Resource, kIconSize, kIconSize);
     if (!icon) {
       std::cout << "SceneExamen - WARNING: missing picture " << file << std::endl;
       icon = std::make_shared<platform::Rect>(kIconSize, kIconSize);

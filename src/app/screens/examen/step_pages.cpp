@@ -86,14 +86,15 @@ void SceneExamen::buildPages() {
     o.scrollBar.bottomFrame = 3;
     o.backgroundColor = platform::Color{0.6, 0.5, 0.48, 0};
     o.listener = [this](platform::widgets::ScrollEvent& e) { return scrollLimit(e); };
-    auto area = platform::widgets::newScrollView(o);
+    auto area = platform::widgets::newScrollView(ctx_->rt(), o);
     area->name = "page" + std::to_string(n_);
     // The area's final width is that of its text, centred in the scroll
     // width. The window onto it keeps the scroll width: narrowed, it would
     // cut off the text's right edge.
     const double textWidth = 0.87 * panelWidth_;
 
-    auto text = textrender::autoWrappedText(stepPageParams(markup, textWidth, styles_));  // 6
+    auto text =
+        textrender::autoWrappedText(&ctx_->rt(), stepPageParams(markup, textWidth, styles_));  // 6
     text->name = "text";
     text->anchorX = 0;  // 7
     text->anchorY = 0;

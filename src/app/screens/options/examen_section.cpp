@@ -26,7 +26,7 @@ ExamenSection::ExamenSection(const SectionContext& ctx) : ctx_(ctx) {
   const OverlayGeometry& g = ctx.geo;
   auto& group = ctx.group;
 
-  auto title = platform::newText("Selecciona un Examen", "fonts/MyriadPro-Regular",
+  auto title = platform::newText(ctx.app.rt(), "Selecciona un Examen", "fonts/MyriadPro-Regular",
                                  16 + 5 * ctx.fontSize, &group);
   title->name = "examenTitle";
   title->fill = {0.2, 0.18, 0.21, 1};
@@ -40,9 +40,10 @@ ExamenSection::ExamenSection(const SectionContext& ctx) : ctx_(ctx) {
   o.backgroundColor.reset();  // the panel shows through the rows
   o.rowTouchDelay = kRowTouchDelayMs;
   const ContentTable& content = ctx.content;
-  o.onRowRender = [&content](platform::widgets::RowRenderEvent& e) {
-    auto text = platform::newText(rowTitle(content, e.index), "fonts/MyriadPro-Light", kTitleSize,
-                                  e.row.get());
+  platform::Runtime& rt = ctx.app.rt();
+  o.onRowRender = [&rt, &content](platform::widgets::RowRenderEvent& e) {
+    auto text = platform::newText(rt, rowTitle(content, e.index), "fonts/MyriadPro-Light",
+                                  kTitleSize, e.row.get());
     text->fill = {0, 0, 0, 1};
     text->anchorX = 0;
     text->x = kTitleInset;
@@ -53,7 +54,7 @@ ExamenSection::ExamenSection(const SectionContext& ctx) : ctx_(ctx) {
   o.onRowTouch = [this](platform::widgets::RowTouchEvent& e) {
     if (e.phase == platform::widgets::RowPhase::Tap) choose(e.index);
   };
-  list_ = platform::widgets::newTableView(std::move(o), &group);
+  list_ = platform::widgets::newTableView(rt, std::move(o), &group);
   list_->name = "examenList";
   list_->anchorX = 0.5;
   list_->anchorY = 0;

@@ -48,9 +48,10 @@ Closing closingFor(options::CloseTrigger t) {
   return {1100, 0, 0, 0};
 }
 
-std::shared_ptr<platform::DisplayObject> picture(const std::string& file, double w, double h,
-                                                 platform::Group* parent) {
-  if (auto img = platform::newImageRect(file, platform::Dir::Resource, w, h, parent)) return img;
+std::shared_ptr<platform::DisplayObject> picture(platform::Runtime& rt, const std::string& file,
+                                                 double w, double h, platform::Group* parent) {
+  if (auto img = platform::newImageRect(rt, file, platform::Dir::Resource, w, h, parent))
+    return img;
   // A missing picture leaves its piece empty.
   say("WARNING: missing picture " + file);
   auto empty = platform::newGroup(parent);
@@ -98,7 +99,7 @@ void MainSettings::create() {
     say("WARNING: no content table in " + std::string(kContentStore));
     content_.clear();
   }
-  styles_ = funx::loadTextStyles("scripts/textrender/textstyles.txt", platform::Dir::Resource);
+  styles_ = funx::loadTextStyles(rt, "scripts/textrender/textstyles.txt", platform::Dir::Resource);
   const double W = rt.contentWidth(), H = rt.contentHeight();
   if (s.defaultFontSize && *s.defaultFontSize >= 1 && *s.defaultFontSize <= 4) {
     fontSize_ = *s.defaultFontSize;
@@ -130,8 +131,8 @@ void MainSettings::create() {
 
   // 7: the frame, bottom to top: panels, help button, strip, bar, title, close.
   auto* view = this->view().get();
-  auto wide = picture("assets/roundedRectWide.png", 0.92 * W, 0.9 * H, view);
-  auto tall = picture("assets/roundedRectTall.png", 0.94 * W, 0.93 * H, view);
+  auto wide = picture(rt, "assets/roundedRectWide.png", 0.92 * W, 0.9 * H, view);
+  auto tall = picture(rt, "assets/roundedRectTall.png", 0.94 * W, 0.93 * H, view);
   wide->name = "panelWide";
   tall->name = "panelTall";
   for (auto& p : {wide, tall}) {
@@ -141,7 +142,7 @@ void MainSettings::create() {
   (geo_.landscape ? tall : wide)->alpha = 0;
 
   const double barWidth = kSegmentWidth * std::size(kSections);
-  auto help = picture("assets/btn-help.png", 32, 32, view);
+  auto help = picture(rt, "assets/btn-help.png", 32, 32, view);
   help->name = "helpButton";
   help->alpha = 0.76;
   help->x = W / 2 + barWidth / 2 + 32;
@@ -164,23 +165,24 @@ void MainSettings::create() {
   settingsGroup_ = section("settingsSection", 2);
   aboutGroup_ = section("aboutSection", 3);
 
-  segmentSheet_ = options::newSegmentSheet();
+  segmentSheet_ = options::newSegmentSheet(rt);
   auto onSegment = [this](platform::widgets::SegmentEvent& e) { this->onSegment(e); };
   std::vector<std::string> labels;
   for (const auto& e : kSections) labels.push_back(e.label);
-  auto navbar = options::newOverlaySegments(segmentSheet_, "navbar", std::move(labels),
+  auto navbar = options::newOverlaySegments(rt, segmentSheet_, "navbar", std::move(labels),
                                             kSegmentWidth, first, onSegment, view);
   navbar->x = W / 2;
   navbar->y = geo_.B;
 
-  auto title = platform::newText("Opciones", "fonts/MyriadPro-Regular", 17 + 5 * fontSize_, view);
+  auto title =
+      platform::newText(rt, "Opciones", "fonts/MyriadPro-Regular", 17 + 5 * fontSize_, view);
   title->name = "optionsTitle";
   title->fill = {0, 0, 0, 1};
   title->anchorX = 0;
   title->x = 0.08 * W;
   title->y = (geo_.landscape ? 0.11 : 0.07) * H;
 
-  auto close = picture("assets/close-btn-white2a.png", closeSize.width, closeSize.height, view);
+  auto close = picture(rt, "assets/close-btn-white2a.png", closeSize.width, closeSize.height, view);
   close->name = "closeButton";
   close->x = 0.8212 * W;
   close->y = (geo_.landscape ? 0.11 : 0.0703) * H;

@@ -8,15 +8,15 @@ constexpr int kFrameWidth = 56, kFrameHeight = 67;
 constexpr int kDividerColumn = 340;
 }  // namespace
 
-platform::SheetPtr newSegmentSheet() {
-  return platform::widgets::newSegmentedSheet("assets/widget-segmented-control-2.png",
+platform::SheetPtr newSegmentSheet(platform::Runtime& rt) {
+  return platform::widgets::newSegmentedSheet(rt, "assets/widget-segmented-control-2.png",
                                               platform::Dir::Resource, kFrameWidth, kFrameHeight,
                                               kDividerColumn, 1);
 }
 
 std::shared_ptr<platform::widgets::SegmentedControl> newOverlaySegments(
-    const platform::SheetPtr& sheet, const std::string& id, std::vector<std::string> labels,
-    double segmentWidth, int selected,
+    platform::Runtime& rt, const platform::SheetPtr& sheet, const std::string& id,
+    std::vector<std::string> labels, double segmentWidth, int selected,
     std::function<void(platform::widgets::SegmentEvent&)> onPress, platform::Group* parent) {
   platform::widgets::SegmentedControlOptions o;
   o.id = id;
@@ -30,7 +30,7 @@ std::shared_ptr<platform::widgets::SegmentedControl> newOverlaySegments(
   o.labelColor = {0.22, 0.22, 0.22, 1};
   o.labelColorPressed = {0, 0, 0, 1};
   o.onPress = std::move(onPress);
-  auto control = platform::widgets::newSegmentedControl(std::move(o), parent);
+  auto control = platform::widgets::newSegmentedControl(rt, std::move(o), parent);
   control->name = id;
   return control;
 }

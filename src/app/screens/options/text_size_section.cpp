@@ -23,15 +23,15 @@ TextSizeSection::TextSizeSection(const SectionContext& ctx) : ctx_(ctx) {
   const OverlayGeometry& g = ctx.geo;
   auto& group = ctx.group;
 
-  auto title =
-      platform::newText("Mis ajustes", "fonts/MyriadPro-Regular", 16 + 5 * ctx.fontSize, &group);
+  auto title = platform::newText(ctx.app.rt(), "Mis ajustes", "fonts/MyriadPro-Regular",
+                                 16 + 5 * ctx.fontSize, &group);
   title->name = "settingsTitle";
   title->fill = kGrey;
   title->x = g.W / 2;
   title->y = g.B + 93;
 
-  auto prompt =
-      platform::newText("Elija un tamaño de texto:", "fonts/MyriadPro-Regular", 21, &group);
+  auto prompt = platform::newText(
+      ctx.app.rt(), "Elija un tamaño de texto:", "fonts/MyriadPro-Regular", 21, &group);
   prompt->name = "textSizePrompt";
   prompt->fill = kGrey;
   prompt->x = g.W / 2;
@@ -40,8 +40,8 @@ TextSizeSection::TextSizeSection(const SectionContext& ctx) : ctx_(ctx) {
   std::vector<std::string> labels;
   for (const Size& s : kSizes) labels.push_back(s.label);
   controlY_ = g.T + 65;
-  control_ = newOverlaySegments(ctx.segmentSheet, "defaultFont", std::move(labels), 0.17 * g.W,
-                                ctx.fontSize, ctx.segmentPress, &group);
+  control_ = newOverlaySegments(ctx.app.rt(), ctx.segmentSheet, "defaultFont", std::move(labels),
+                                0.17 * g.W, ctx.fontSize, ctx.segmentPress, &group);
   control_->x = g.W / 2;
   control_->y = controlY_;
 }
