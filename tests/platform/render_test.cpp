@@ -33,7 +33,7 @@ TEST(Render, SnapshotShowsARectangleAndText) {
   app->background = {0, 0, 0, 1};
   auto r = newRect(50, 50, 40, 20, app->stage().get());  // 30..70 x 40..60
   r->fill = {1, 0, 0, 1};
-  auto t = newText(app.rt(), app.rt(), "Hola", "fonts/none-such", 30, app->stage().get());
+  auto t = newText(app.rt(), "Hola", "fonts/none-such", 30, app->stage().get());
   t->anchorX = 0;
   t->anchorY = 0;
   t->x = 110;
