@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   p.textstyles = w.styles;
   p.defaultStyle = std::string("Normal");
   p.cacheToDB = false;
-  auto result = textrender::autoWrappedText(p);
+  auto result = textrender::autoWrappedText(w.rt.get(), p);
   if (result) (void)platform::dumpJson(authoring::describeLayout(*result), 1);
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "textrender/engine_state.h"
 #include "textrender/layout.h"
 #include "textrender/render_cache.h"
 #include "world.h"
@@ -28,7 +29,7 @@ textrender::Params params() {
 const std::string& entryPath() {
   static const std::string path = [] {
     fuzz::World& w = fuzz::world();
-    textrender::autoWrappedText(params());
+    textrender::autoWrappedText(w.rt.get(), params());
     std::filesystem::path dir =
         std::filesystem::path(w.rt->storage().dir(platform::Dir::Caches)) / "fz" / "textwrap";
     for (auto& e : std::filesystem::directory_iterator(dir)) return e.path().string();
@@ -47,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // would slow the fuzzer a hundredfold.
   std::ofstream(path, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  textrender::RenderCache::instance().close();  // forgets the entries it holds in memory
-  textrender::autoWrappedText(params());
+  platform::Runtime* rt = fuzz::world().rt.get();
+  textrender::engineState(*rt).cache.close();  // forgets the entries it holds in memory
+  textrender::autoWrappedText(rt, params());
   return 0;
 }
