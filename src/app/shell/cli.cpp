@@ -34,6 +34,8 @@ int runCommandLine(int argc, char** argv) {
   cli.add_option("--analytics-log", o.analyticsLog, "Mirror analytics events to FILE (JSON lines)");
   cli.add_option("--audio-log", o.audioLog,
                  "Write every request made of the audio service to FILE (JSON lines)");
+  cli.add_option("--open-url-log", o.openUrlLog,
+                 "Append each web address the app opens (or, headless, would open) to FILE");
   int commandStatus = 0;
   authoring::addLayoutCommand(cli, commandStatus);
   authoring::CheckContentOptions checkContent;

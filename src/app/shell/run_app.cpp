@@ -76,6 +76,7 @@ int runApp(const RunOptions& o, const std::string& programPath) {
   if (o.seed) rt.system().seed(*o.seed);
   if (!o.analyticsLog.empty())
     rt.analytics().addSink(std::make_shared<platform::analytics::FileSink>(o.analyticsLog));
+  if (!o.openUrlLog.empty()) rt.system().logUrlsTo(o.openUrlLog);
   if (auto remote = platform::analytics::makeRemoteSink(rt.storage().dir(platform::Dir::Caches)))
     rt.analytics().addSink(remote);
 

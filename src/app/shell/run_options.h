@@ -18,6 +18,7 @@ struct RunOptions {
   std::string snapshot;
   std::string analyticsLog;
   std::string audioLog;
+  std::string openUrlLog;
 };
 
 // "WxH" in whole positive numbers of at most five digits.

@@ -60,8 +60,26 @@ double System::random01() {
   return std::uniform_real_distribution<double>(0, 1)(rng_);
 }
 
+bool System::logUrlsTo(const std::string& path) {
+  urlLog_ = std::ofstream(path, std::ios::app | std::ios::binary);
+  urlLogPath_ = path;
+  if (!urlLog_.is_open()) {
+    std::cout << "WARNING: cannot write the address log " << path << std::endl;
+    return false;
+  }
+  return true;
+}
+
 bool System::openURL(const std::string& url) {
   opened_.push_back(url);
+  if (urlLog_.is_open()) {
+    // Flushed per line so a run that ends abruptly keeps what it opened.
+    urlLog_ << url << '\n' << std::flush;
+    if (!urlLog_.good()) {
+      std::cout << "WARNING: cannot write the address log " << urlLogPath_ << std::endl;
+      urlLog_.close();
+    }
+  }
   if (headlessUrls) return true;
   if (SDL_OpenURL(url.c_str()) != 0) {
     std::cout << "WARNING: cannot open " << url << ": " << SDL_GetError() << std::endl;

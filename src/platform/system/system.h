@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ctime>
+#include <fstream>
 #include <optional>
 #include <random>
 #include <string>
@@ -38,11 +39,16 @@ class System {
   bool headlessUrls = false;
   bool openURL(const std::string& url);
   const std::vector<std::string>& openedUrls() const { return opened_; }
+  // Appends every address opened from now on to a file, one a line; false
+  // (with a console line) when the file cannot be written.
+  bool logUrlsTo(const std::string& path);
 
  private:
   std::optional<std::tm> fixed_;
   std::mt19937 rng_;
   std::vector<std::string> opened_;
+  std::string urlLogPath_;
+  std::ofstream urlLog_;
 };
 
 // Parses "YYYY-MM-DD"; nullopt when it is not a real date.
