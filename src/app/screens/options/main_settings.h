@@ -40,6 +40,8 @@ class MainSettings : public platform::Scene {
   const options::OverlayGeometry& geometry() const { return geo_; }
   options::ExamenSection* examens() const { return examens_.get(); }
   options::TextSizeSection* textSize() const { return textSize_.get(); }
+  options::MusicSection* music() const { return music_.get(); }
+  options::AboutSection* about() const { return about_.get(); }
 
  private:
   void onSegment(platform::widgets::SegmentEvent& e);
