@@ -2,6 +2,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "harness.h"
 #include "platform/display/factory.h"
 #include "platform/text/fonts.h"
@@ -84,6 +86,25 @@ TEST(Fonts, UnknownNameUsesTheDefaultFaceWithOneLine) {
   EXPECT_GT(w, 0);
   EXPECT_EQ(console.count("NoSuchFace-Regular"), 1u);
   EXPECT_EQ(console.count("WARNING"), 1u);
+}
+
+TEST(Fonts, NamesOutsideTheResourceDirectoryAreNotOpened) {
+  harness::App app;
+  auto& reg = text::fonts();
+  // A face on the system that is not one of the default faces.
+  const std::string outside = "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf";
+  ASSERT_TRUE(std::filesystem::exists(outside));
+  const std::string names[] = {
+      outside, outside.substr(0, outside.size() - 4),
+      "../../../../../../../../usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold",
+      "fonts/../../../../../../../../../usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf"};
+  for (const std::string& name : names) {
+    harness::Console console;
+    bool known = true;
+    std::string file = reg.fileFor(name, &known);
+    EXPECT_FALSE(known) << name;
+    EXPECT_NE(file, outside) << name;
+  }
 }
 
 TEST(Fonts, WidthsScaleWithTheSizeAndAddUp) {

@@ -1,5 +1,7 @@
 #include "platform/text/fonts.h"
 
+#include "platform/storage/storage.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
@@ -119,7 +121,9 @@ std::string FontRegistry::fileFor(const std::string& name, bool* known) {
     }
     return {};
   };
-  if (!isSystemFont(name)) {
+  // A font name comes from markup, style sheets and stored layouts: like any
+  // other name, it may only lead to a file inside the resource directory.
+  if (!isSystemFont(name) && isSafeRelativeName(name)) {
     for (const char* ext : {".ttf", ".otf", ".TTF", ".OTF"}) {
       fs::path p = fs::path(resourceDir_) / (name + ext);
       std::error_code ec;
