@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <random>
 #include <set>
 #include <sstream>
@@ -196,22 +197,52 @@ std::vector<MarkupToken> tokenize(const std::string& markup) {
   return tokens;
 }
 
-std::string pathText(const std::vector<std::string>& path) {
-  std::string s;
-  for (const std::string& tag : path) s += "<" + tag + ">";
-  return s.empty() ? "no element" : s;
-}
+// Element paths (the tags from the page's top down to a text), each held
+// once: a path is the number of its last step, so that a text deep in the
+// markup costs one number, not a copy of every tag above it.
+class PathTable {
+ public:
+  static constexpr int kRoot = -1;
+  int step(int from, const std::string& tag) {
+    auto [it, made] = ids_.try_emplace({from, tag}, static_cast<int>(steps_.size()));
+    if (made) steps_.push_back({from, tag});
+    return it->second;
+  }
+  // The tags of a path, top first.
+  std::string text(int path) const {
+    std::vector<const std::string*> tags;
+    for (int p = path; p != kRoot; p = steps_[static_cast<size_t>(p)].first)
+      tags.push_back(&steps_[static_cast<size_t>(p)].second);
+    std::string s;
+    for (auto it = tags.rbegin(); it != tags.rend(); ++it) s += "<" + **it + ">";
+    return s.empty() ? "no element" : s;
+  }
 
-void parsedTextPaths(const html::Element& e, std::vector<std::string>& path,
-                     std::vector<std::vector<std::string>>& out) {
-  for (const html::Node& child : e.children()) {
-    if (const html::Element* c = child.element()) {
-      path.push_back(c->tag());
-      parsedTextPaths(*c, path, out);
-      path.pop_back();
-    } else {
-      out.push_back(path);
+ private:
+  std::map<std::pair<int, std::string>, int> ids_;
+  std::vector<std::pair<int, std::string>> steps_;
+};
+
+// The path of every text of the parsed tree, in document order. Walked with
+// a stack of its own: the markup may nest deeper than the call stack goes.
+void parsedTextPaths(const html::Element& top, PathTable& paths, std::vector<int>& out) {
+  struct Frame {
+    const html::Element* e;
+    size_t next;
+    int path;
+  };
+  std::vector<Frame> stack{{&top, 0, PathTable::kRoot}};
+  while (!stack.empty()) {
+    Frame& f = stack.back();
+    if (f.next >= f.e->children().size()) {
+      stack.pop_back();
+      continue;
     }
+    const html::Node& child = f.e->children()[f.next++];
+    if (const html::Element* c = child.element())
+      stack.push_back({c, 0, paths.step(f.path, c->tag())});
+    else
+      out.push_back(f.path);
   }
 }
 
@@ -246,14 +277,17 @@ std::vector<std::string> markupFaults(const std::string& text) {
   // the author's tags with the screen's breaks and gaps among them.
   const std::string markup = pageMarkup(text, "textsizemedium");
   std::vector<MarkupToken> tokens = tokenize(markup);
+  // The open elements, each with the path that ends in it.
+  PathTable paths;
   std::vector<std::string> open{"div"};
-  std::vector<std::vector<std::string>> writtenPaths;
+  std::vector<int> openPaths{paths.step(PathTable::kRoot, "div")};
+  std::vector<int> writtenPaths;
   std::vector<std::string> texts;
   bool nestingFault = false;
   for (std::size_t k = 1; k + 1 < tokens.size(); ++k) {
     const MarkupToken& t = tokens[k];
     if (!t.isTag) {
-      writtenPaths.push_back(open);
+      writtenPaths.push_back(openPaths.back());
       texts.push_back(t.text);
       continue;
     }
@@ -261,7 +295,10 @@ std::vector<std::string> markupFaults(const std::string& text) {
     std::optional<std::string> name = tagName(t.text, end);
     if (!name) name = std::string(html::kUnnamedTag);
     if (!end) {
-      if (!kEmptyTags.count(*name)) open.push_back(*name);
+      if (!kEmptyTags.count(*name)) {
+        open.push_back(*name);
+        openPaths.push_back(paths.step(openPaths.back(), *name));
+      }
       continue;
     }
     auto hit = std::find(open.rbegin(), open.rend(), *name);
@@ -280,7 +317,11 @@ std::vector<std::string> markupFaults(const std::string& text) {
       nestingFault = true;
     }
     open.erase(open.begin() + static_cast<std::ptrdiff_t>(at), open.end());
-    if (open.empty()) open.push_back("#document");  // keeps the stack's base for what follows
+    openPaths.erase(openPaths.begin() + static_cast<std::ptrdiff_t>(at), openPaths.end());
+    if (open.empty()) {  // keeps the stack's base for what follows
+      open.push_back("#document");
+      openPaths.push_back(paths.step(PathTable::kRoot, "#document"));
+    }
   }
   for (std::size_t k = 1; k < open.size(); ++k) {
     if (open[k] == html::kUnnamedTag || !reported.insert("open " + open[k]).second) continue;
@@ -289,9 +330,8 @@ std::vector<std::string> markupFaults(const std::string& text) {
   }
   if (nestingFault) return faults;
 
-  std::vector<std::vector<std::string>> parsed;
-  std::vector<std::string> path;
-  parsedTextPaths(html::parsestr(markup), path, parsed);
+  std::vector<int> parsed;
+  parsedTextPaths(html::parsestr(markup), paths, parsed);
   // The first parsed text path belongs to the first text token, and so on.
   // Named by the first text that moved, passing over blank ones.
   std::optional<std::size_t> moved;
@@ -306,7 +346,7 @@ std::vector<std::string> markupFaults(const std::string& text) {
   if (moved) {
     const std::size_t k = *moved;
     faults.push_back("the markup parser reads " + quoteForMessage(texts[k]) + " as inside " +
-                     pathText(parsed[k]) + ", not " + pathText(writtenPaths[k]) +
+                     paths.text(parsed[k]) + ", not " + paths.text(writtenPaths[k]) +
                      " as written (it closes an element early that cannot hold what follows)");
   }
   return faults;
@@ -356,16 +396,23 @@ struct Checker {
       add(row, shown, 1, "the title holds markup, which the title page shows as written");
   }
 
+  // For each field, the first field from it on that only closes a quote
+  // (the count of fields when none does), found in one pass from the end.
+  static std::vector<std::size_t> nextClosers(const std::vector<FieldReading>& readings) {
+    std::vector<std::size_t> next(readings.size() + 1, readings.size());
+    for (std::size_t i = readings.size(); i-- > 0;)
+      next[i] = readings[i].fault == FieldReading::Fault::ClosesOnly ? i : next[i + 1];
+    return next;
+  }
+
   void checkQuotes(int row, const std::string& title, int column,
-                   const std::vector<FieldReading>& readings, std::size_t index) {
+                   const std::vector<FieldReading>& readings,
+                   const std::vector<std::size_t>& closers, std::size_t index) {
     switch (readings[index].fault) {
       case FieldReading::Fault::None:
         return;
       case FieldReading::Fault::OpensOnly: {
-        std::size_t closer = index + 1;
-        while (closer < readings.size() &&
-               readings[closer].fault != FieldReading::Fault::ClosesOnly)
-          ++closer;
+        std::size_t closer = closers[index + 1];
         if (closer < readings.size())
           add(row, title, column,
               "a comma inside quotes splits this text into " + std::to_string(closer - index + 1) +
@@ -486,6 +533,7 @@ struct Checker {
       if (raw.size() != cells.size()) continue;  // quote removal never moves a comma
       std::vector<FieldReading> readings;
       for (const std::string& f : raw) readings.push_back(readField(f));
+      const std::vector<std::size_t> closers = nextClosers(readings);
       const std::string& title = cells[0];
       checkTitle(row, raw[0], readings[0], title);
       ExamenStats stats{row, title};
@@ -495,7 +543,7 @@ struct Checker {
       if (lastPage == 0) add(row, title, 0, "the record holds no page text");
       for (std::size_t c = 0; c < cells.size(); ++c) {
         const int column = static_cast<int>(c) + 1;
-        checkQuotes(row, title, column, readings, c);
+        checkQuotes(row, title, column, readings, closers, c);
         if (c == 0) continue;
         if (column > kLastReadColumn) {
           if (!cells[c].empty())
@@ -548,6 +596,33 @@ ContentReport checkContent(const std::string& fileText, const HeightCheck& heigh
   return std::move(checker.report);
 }
 
+namespace {
+
+// The on-screen extent of a laid-out page, as contentBounds gives it, but
+// found in one walk from the top: contentBounds climbs from every piece to
+// the root, which on deeply nested markup costs depth times pieces.
+platform::Bounds screenExtent(const platform::DisplayObject& o, const platform::Affine& above) {
+  platform::Affine w = above.then(o.localTransform());
+  platform::Bounds b;
+  if (auto* g = dynamic_cast<const platform::Group*>(&o)) {
+    for (size_t i = 0; i < g->numChildren(); ++i) b.add(screenExtent(*g->child(i), w));
+    if (g->clip && !b.empty()) {
+      platform::Bounds k;
+      k.add(w.applyX(g->clip->xMin), w.applyY(g->clip->yMin));
+      k.add(w.applyX(g->clip->xMax), w.applyY(g->clip->yMax));
+      b = {std::max(b.xMin, k.xMin), std::max(b.yMin, k.yMin), std::min(b.xMax, k.xMax),
+           std::min(b.yMax, k.yMax)};
+    }
+    if (b.empty()) b.add(w.applyX(0), w.applyY(0));
+    return b;
+  }
+  b.add(w.applyX(o.boxLeft()), w.applyY(o.boxTop()));
+  b.add(w.applyX(o.boxLeft() + o.width()), w.applyY(o.boxTop() + o.height()));
+  return b;
+}
+
+}  // namespace
+
 std::optional<HeightCheck> engineHeightCheck(platform::Runtime& rt, std::string& whyNot) {
   auto styles = std::make_shared<funx::StyleTable>(
       funx::loadTextStyles(rt, "scripts/textrender/textstyles.txt", platform::Dir::Resource));
@@ -582,7 +657,9 @@ std::optional<HeightCheck> engineHeightCheck(platform::Runtime& rt, std::string&
     auto whole = laid(0);
     auto limited = laid(kPageHeightLimit);
     if (!whole || !limited) return std::nullopt;
-    platform::Bounds b = whole->contentBounds();
+    platform::Affine above{1, 1, 0, 0};
+    if (const platform::Group* parent = whole->parent()) above = parent->worldTransform();
+    platform::Bounds b = screenExtent(*whole, above);
     return PageHeight{b.empty() ? 0 : b.height(), texts(*whole) != texts(*limited)};
   };
   return check;

@@ -107,6 +107,32 @@ TEST_F(EngineCheck, CatchesEveryFaultOfTheBrokenFixture) {
   EXPECT_EQ(report.issues.size(), std::size(expected)) << listed(report);
 }
 
+// Inputs that once took the checker quadratic time (its speed is measured by
+// bench_check_content_bench): the findings on them must stay right.
+TEST_F(EngineCheck, DeepNestingAndManyQuotesAreCheckedWhole) {
+  std::string nested;
+  for (int i = 0; i < 4000; ++i) nested += "<ul><li>x";
+  for (int i = 0; i < 4000; ++i) nested += "</li></ul>";
+  ContentReport report = authoring::checkContent("Título,Title," + nested + "exit\n", heights);
+  for (const ContentIssue& i : report.issues)
+    EXPECT_EQ(i.message.find("markup parser reads"), std::string::npos) << i.message;
+  ASSERT_EQ(report.examens.size(), 1u);
+  EXPECT_TRUE(report.examens[0].tallest);
+  // One list item left open, 4000 deep: named, and the parsed path shown.
+  std::string open = nested;
+  open.erase(open.size() - 10, 5);  // the first "</li>" of the last pair
+  ContentReport moved = authoring::checkContent("Título,Title," + open + "exit\n", heights);
+  EXPECT_TRUE(hasOnce(moved, 1, 3, "also closes <li>")) << listed(moved);
+
+  std::string pairs = "Título,Title,";
+  for (int i = 0; i < 64000; ++i) pairs += ",\"";
+  ContentReport quotes = authoring::checkContent(pairs + "exit\n");
+  size_t never = 0;
+  for (const ContentIssue& i : quotes.issues)
+    if (i.message.find("opens this text and is never closed") != std::string::npos) ++never;
+  EXPECT_EQ(never, 64000u);
+}
+
 TEST(CheckContent, FileLevelFaults) {
   struct Expected {
     int row, column;
