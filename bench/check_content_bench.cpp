@@ -25,7 +25,7 @@ authoring::HeightCheck& heights() {
   static authoring::CommandRuntime runtime(platform::findResourceDir("bench"));
   static authoring::HeightCheck check = [] {
     std::string whyNot;
-    return authoring::engineHeightCheck(whyNot).value_or(authoring::HeightCheck{});
+    return authoring::engineHeightCheck(runtime.rt(), whyNot).value_or(authoring::HeightCheck{});
   }();
   return check;
 }

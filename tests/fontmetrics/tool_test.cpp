@@ -45,13 +45,15 @@ TEST(Measure, AgreesWithThePlatformTextModule) {
     std::string error;
     auto face = lib.measure(file.string(), "fonts/X", &error);
     ASSERT_TRUE(face) << error;
+    // Named inside its folder: the registry opens no file outside its resources.
     auto& reg = app.rt().fonts();
-    platform::text::FaceMetrics pm = reg.metrics(file.string());
+    reg.setResourceDir(file.parent_path().string());
+    platform::text::FaceMetrics pm = reg.metrics(file.filename().string());
     const auto& n = face->numbers;
     EXPECT_EQ(n[0], 72) << file;
     EXPECT_NEAR(n[3], pm.ascender * 72, 1e-9) << file;
     EXPECT_NEAR(n[4], -pm.descender * 72, 1e-9) << file;
-    EXPECT_NEAR(n[8], reg.measure(file.string(), 72, "X"), 1e-9) << file;  // the advance
+    EXPECT_NEAR(n[8], reg.measure(file.filename().string(), 72, "X"), 1e-9) << file;  // advance
     // The sample letter stands on the baseline and reaches up to the cap height.
     EXPECT_NEAR(n[11], 0, 1.5) << file;
     EXPECT_GT(n[13] - n[11], 0.5 * n[3]) << file;
@@ -190,7 +192,10 @@ TEST_F(Tool, WritesFilesTheEngineReads) {
   // Each record hangs text as the face does.
   for (const auto& [from, to] : copies) {
     std::string name = "fonts/" + fs::path(to).stem().string();
-    EXPECT_NEAR(m.getMetrics(name).ascent, app.rt().fonts().metrics(from.string()).ascender, 1e-12)
+    auto& reg = app.rt().fonts();
+    reg.setResourceDir(fs::path(from).parent_path().string());
+    EXPECT_NEAR(m.getMetrics(name).ascent, reg.metrics(fs::path(from).filename().string()).ascender,
+                1e-12)
         << name;
   }
 }

@@ -90,7 +90,7 @@ TEST(Fonts, UnknownNameUsesTheDefaultFaceWithOneLine) {
 
 TEST(Fonts, NamesOutsideTheResourceDirectoryAreNotOpened) {
   harness::App app;
-  auto& reg = text::fonts();
+  auto& reg = app.rt().fonts();
   // A face on the system that is not one of the default faces.
   const std::string outside = "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf";
   ASSERT_TRUE(std::filesystem::exists(outside));
