@@ -17,7 +17,7 @@ packages=(
 )
 generator_packages=(
   libcairo2-dev fluidsynth fluid-soundfont-gm sox libsox-fmt-mp3 lame imagemagick python3
-  libjpeg-dev libpng-dev
+  libjpeg-dev libpng-dev musescore-general-soundfont-lossless python3-numpy
 )
 
 fuzz_packages=(clang-14 libclang-rt-14-dev)

@@ -29,8 +29,15 @@ MUSIC_CROSSFADE_S = 2.0
 # The loop point lies this long before the downbeat, in the quiet between the last
 # notes of the loop and the first, never on a note's attack.
 MUSIC_CUT_BEFORE_S = 0.06
-MUSIC_KBPS = 80
-NATURE_KBPS = 96  # broadband noise needs a little more
+# LAME's variable bit rates: about 112 to 128 kbit/s on average for each kind.
+# Broadband noise would take far more bits at the same quality setting, and it
+# hides the coarser coding well.
+MUSIC_KBPS = "V5"
+NATURE_KBPS = "V6.5"
+# Sparse tracks that the encoder would code below 100 kbit/s on average.
+KBPS_OF = {"AcousticGuitar": "V4"}
+# Seconds of the take kept before the loop point, for the reverb to ring into it.
+PRE_ROLL_S = 12.0
 
 TRACKS = [
     "Campfire", "WindChimes", "RainWithThunder", "TricklingWater", "BeachWaves", "Choir",
@@ -46,9 +53,22 @@ def render_piece(piece, work, name):
     shaped = work / (name + "-shaped.wav")
     piece.write_midi(str(midi))
     dsp.render_midi(str(midi), str(take))
-    dsp.sox(take, *dsp.FLOAT, shaped, *piece.effects)
     loop = dsp.seconds_to_samples(piece.loop_seconds)
-    start = loop - dsp.seconds_to_samples(MUSIC_CUT_BEFORE_S)
+    pre = dsp.seconds_to_samples(PRE_ROLL_S)
+    # Only the stretch around the middle pass is shaped: the room needs a little
+    # before the loop point, the crossfade a little after its end.
+    keep = pre + loop + dsp.seconds_to_samples(MUSIC_CROSSFADE_S + 4)
+    dsp.sox(take, *dsp.FLOAT, shaped, "trim", "%ds" % (loop - pre), "%ds" % keep, *piece.effects)
+    if piece.air_db is not None:
+        # An exciter, as in mastering: the upper harmonics of the 5 to 8 kHz band,
+        # which the sound font's samples cut off, laid softly over the top octave.
+        dry = work / (name + "-dry.wav")
+        air = work / (name + "-air.wav")
+        shaped.rename(dry)
+        dsp.sox(dry, *dsp.FLOAT, air, "sinc", "4500-9000", "gain", "18", "overdrive", "30", "0",
+                "sinc", "10000-17000", "gain", "-n", "%.1f" % piece.air_db)
+        dsp.sox("-m", "-v", "1", dry, "-v", "1", air, *dsp.FLOAT, shaped)
+    start = pre - dsp.seconds_to_samples(MUSIC_CUT_BEFORE_S)
     out = work / (name + "-loop.wav")
     dsp.loop_cut(shaped, out, start, loop, dsp.seconds_to_samples(MUSIC_CROSSFADE_S), False, work)
     return out
@@ -70,13 +90,6 @@ def make_loop(name, work):
     if name in nature.NATURE:
         maker, seconds = nature.NATURE[name]
         return render_nature(maker, nature.Take(seconds), work, name), NATURE_KBPS
-    if name == "WindChimes":
-        piece, gust = pieces.wind_chimes(nature.gust_curve)
-        chimes = render_piece(piece, work, "chimes")
-        air = render_nature(nature.wind, nature.Take(piece.loop_seconds), work, "wind", gust)
-        both = work / "WindChimes-loop.wav"
-        dsp.sox("-m", "-v", "1", chimes, "-v", "1", air, *dsp.FLOAT, both)
-        return both, MUSIC_KBPS
     return render_piece(pieces.PIECES[name](), work, name), MUSIC_KBPS
 
 
@@ -123,7 +136,7 @@ def make_track(name, out_dir, work_root):
     # No fade at the ends: the loop is whole, and even a few milliseconds of dip
     # would be heard in steady rain or waves at every repeat.
     target = out_dir / "All_music" / (name + ".mp3")
-    dsp.encode_loop_mp3(leveled, target, kbps, name, work)
+    dsp.encode_loop_mp3(leveled, target, KBPS_OF.get(name, kbps), name, work)
     return name
 
 
@@ -144,7 +157,8 @@ def main():
     parser.add_argument("--out", required=True, type=pathlib.Path)
     parser.add_argument("--work", type=pathlib.Path, help="keep intermediate files here")
     parser.add_argument("--only", nargs="*", help="tracks to make (default: all, and the clicks)")
-    parser.add_argument("--jobs", type=int, default=min(8, os.cpu_count() or 1))
+    # At most four at once: the machine is shared.
+    parser.add_argument("--jobs", type=int, default=min(4, os.cpu_count() or 1))
     args = parser.parse_args()
     names = args.only if args.only else TRACKS + ["clicks"]
     unknown = [n for n in names if n not in TRACKS and n != "clicks"]

@@ -28,14 +28,25 @@ import dsp
 MPG123_DONE = -12
 MPG123_OK = 0
 MPG123_NEW_FORMAT = -11
+MPG123_REMOVE_FLAGS = 13
+MPG123_GAPLESS = 0x40
 MPG123_ENC_FLOAT_32 = 0x200
 
-MIN_SECONDS, MAX_SECONDS = 60.0, 120.0
-LOUDNESS_TOLERANCE = 1.0
+# At least 200 s, so that a ten-minute examen hears a track at most three times.
+MIN_SECONDS, MAX_SECONDS = 200.0, 240.0
+LOUDNESS_TOLERANCE = 0.5
 MAX_PEAK_DB = -1.0
 MAX_JOIN_DB = 3.0
 MIN_EDGE_DB = -20.0
-MAX_TOTAL_BYTES = 18 * 1024 * 1024
+MAX_TOTAL_BYTES = 56 * 1024 * 1024
+# Average bit rate of the variable-rate tracks (kbit/s).
+MIN_KBPS, MAX_KBPS = 100, 140
+# The band from 12 to 16 kHz must hold energy no more than this far below the
+# whole track: a dull, band-limited track falls far below it.
+MIN_TOP_BAND_DB = -70.0
+# A player that ignores the gapless tag may hear at most this much silence
+# where the loop starts again (the decoder's own start-up).
+MAX_PLAIN_SILENCE_MS = 8
 MAX_CLICK_SECONDS = 0.3
 
 
@@ -49,18 +60,21 @@ class Decoder:
         self.lib.mpg123_new.restype = ctypes.c_void_p
         self.lib.mpg123_new.argtypes = [ctypes.c_char_p, ctypes.POINTER(ctypes.c_int)]
         for f in ("mpg123_open", "mpg123_read", "mpg123_getformat", "mpg123_format", "mpg123_format_none",
-                  "mpg123_close", "mpg123_delete"):
+                  "mpg123_close", "mpg123_delete", "mpg123_param"):
             getattr(self.lib, f).restype = ctypes.c_int
         self.lib.mpg123_delete.restype = None
         self.lib.mpg123_init()
 
-    def decode(self, path):
-        """Returns (rate, channels, interleaved float samples)."""
+    def decode(self, path, gapless=True):
+        """Returns (rate, channels, interleaved float samples). gapless=False
+        decodes like a player that ignores the encoder's delay and padding."""
         err = ctypes.c_int(0)
         h = ctypes.c_void_p(self.lib.mpg123_new(None, ctypes.byref(err)))
         if not h:
             raise RuntimeError("mpg123_new failed")
         try:
+            if not gapless:
+                self.lib.mpg123_param(h, MPG123_REMOVE_FLAGS, ctypes.c_long(MPG123_GAPLESS), ctypes.c_double(0))
             self.lib.mpg123_format_none(h)
             for ch in (1, 2):
                 self.lib.mpg123_format(h, ctypes.c_long(dsp.RATE), ctypes.c_int(ch), ctypes.c_int(MPG123_ENC_FLOAT_32))
@@ -143,6 +157,30 @@ class MixerLength:
         return n
 
 
+def silent_ms_at_seam(a, channels):
+    """Longest run of 1 ms windows, in the 100 ms either side of the loop point,
+    that lie 40 dB or more below the track's level."""
+    x = a[0::channels]
+    n = len(x)
+    sample = x[::50]
+    whole = math.sqrt(sum(v * v for v in sample) / len(sample)) + 1e-12
+    around = list(x[-4410:]) + list(x[:4410])
+    w = 44
+    best = run = 0
+    for j in range(0, len(around) - w, w):
+        quiet = math.sqrt(sum(v * v for v in around[j:j + w]) / w) < whole * 0.01
+        run = run + 1 if quiet else 0
+        best = max(best, run)
+    return best if n else 0
+
+
+def top_band_db(wav):
+    """Level of the 12 to 16 kHz band against the whole track, in dB."""
+    whole = dsp.stats(wav, ["remix", "1,2"])["RMS lev dB"][0]
+    band = dsp.stats(wav, ["remix", "1,2", "sinc", "12000-16000"])["RMS lev dB"][0]
+    return band - whole
+
+
 def edge_db(a, channels):
     """Level of the first and of the last 10 ms against the whole track, in dB
     (the lower of the two): a gap or a fade at the loop point shows here."""
@@ -194,6 +232,21 @@ def main():
         join = join_db(a, channels)
         print("%-16s %7.2f %7.2f %7.2f %7.2f %7.2f %7.2f %7.2f %8d" % (name, seconds, lufs, peak, first, last, edges,
                                                                        join, size // 1024))
+        top = top_band_db(wav)
+        kbps = size * 8 / seconds / 1000
+        _, _, plain = decoder.decode(path, gapless=False)
+        silent = silent_ms_at_seam(plain, channels)
+        print("%-16s %7s top band %6.1f dB, %5.1f kbit/s, %d ms quiet at the loop point without gapless decoding"
+              % ("", "", top, kbps, silent))
+        if top < MIN_TOP_BAND_DB:
+            problems.append("%s: dull: the 12 to 16 kHz band lies %.1f dB under the whole" % (name, top))
+        if not MIN_KBPS <= kbps <= MAX_KBPS:
+            problems.append("%s: %.0f kbit/s" % (name, kbps))
+        if silent > MAX_PLAIN_SILENCE_MS:
+            problems.append("%s: %d ms of silence at the loop point for players without gapless decoding"
+                            % (name, silent))
+        if len(plain) // channels != frames + dsp.MP3_FRAME:
+            problems.append("%s: the stream holds %d frames, not the loop and one MP3 frame" % (name, len(plain) // channels))
         in_app = mixer.frames(path)
         if in_app is not None and in_app != frames:
             problems.append("%s: SDL_mixer decodes %d frames, not %d" % (name, in_app, frames))

@@ -8,7 +8,9 @@ import re
 import subprocess
 
 RATE = 44100
-SOUNDFONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
+# MuseScore's General sound font, uncompressed: sampled instruments of far more
+# detail and top end than the older GM sets.
+SOUNDFONT = "/usr/share/sounds/sf2/MuseScore_General_Full.sf2"
 FLOAT = ["-e", "floating-point", "-b", "32"]
 RAW_IN = ["-t", "raw", "-r", str(RATE), "-e", "floating-point", "-b", "32"]
 
@@ -28,7 +30,7 @@ def sox(*args, stdin=None):
 def render_midi(midi_path, wav_path):
     """FluidSynth, faster than real time; reverb and chorus are left to SoX."""
     run([
-        "fluidsynth", "-n", "-i", "-q", "-R", "0", "-C", "0", "-g", "0.6",
+        "fluidsynth", "-n", "-i", "-q", "-R", "0", "-C", "0", "-g", "0.6", "-o", "synth.polyphony=512",
         "-r", str(RATE), "-O", "float", "-T", "wav", "-F", wav_path, SOUNDFONT, midi_path,
     ])
 
@@ -142,20 +144,26 @@ def loudness(path, trim=()):
     return lufs, peak
 
 
+# The tracks' low-pass sits at 17 kHz, so the top octave is kept.
+LOWPASS_KHZ = 17
+
+
 def encode_mp3(wav_path, mp3_path, kbps, mono, title, work, reservoir=True):
+    """kbps: a whole number for a constant bit rate, or "V5" and the like for
+    LAME's variable bit rate of that quality."""
     pcm = work / "pcm16.wav"
     if mono:
         sox(wav_path, "-b", "16", "-c", "1", pcm, "dither", "-s")
     else:
         sox(wav_path, "-b", "16", pcm, "dither", "-s")
+    if isinstance(kbps, str) and kbps.startswith("V"):
+        rate = ["-V", kbps[1:], "--lowpass", str(LOWPASS_KHZ)]
+    else:
+        rate = ["-b", str(kbps)]
     run([
-        "lame", "--quiet", "--noreplaygain", "-q", "2", "-b", str(kbps), "-m", "m" if mono else "j",
+        "lame", "--quiet", "--noreplaygain", "-q", "2", *rate, "-m", "m" if mono else "j",
         "--resample", "44.1", "--tt", title, "--ta", "Orantia",
     ] + ([] if reservoir else ["--nores"]) + [str(pcm), str(mp3_path)])
-
-
-# Samples of wrap-around context given to the encoder on either side of a loop.
-LOOP_CONTEXT = 2048
 
 
 def _crc16(data):
@@ -168,53 +176,116 @@ def _crc16(data):
     return crc
 
 
-def _lame_tag(data):
-    """Offsets of the first audio frame and of its LAME tag."""
+# MPEG-1 Layer III bit rates (kbit/s) by the header's index.
+_BITRATES = [0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320]
+# The decoder's own delay, which gapless decoders add to the tag's encoder delay.
+DECODER_DELAY = 529
+# Frames dropped from the head of a loop's stream and the delay left in its tag:
+# the dropped frames hold the start-up of the encoder, and the kept delay covers
+# the first frame a decoder starts cold on (its overlap and filter bank are empty).
+LOOP_DROP_FRAMES = 3
+LOOP_KEEP_DELAY = 600
+
+
+def mp3_frames(data):
+    """(offset of the first frame, [(offset, length)] of every frame, offset after them)."""
     start = 0
     if data[:3] == b"ID3":
-        size = (data[6] << 21) | (data[7] << 14) | (data[8] << 7) | data[9]
-        start = 10 + size
-    if data[start] != 0xFF or data[start + 1] & 0xE0 != 0xE0:
-        raise RuntimeError("no MPEG frame after the ID3 tag")
-    info = max(data.find(b"Info", start, start + 64), data.find(b"Xing", start, start + 64))
-    lame = data.find(b"LAME", info, start + 400) if info >= 0 else -1
+        start = 10 + ((data[6] << 21) | (data[7] << 14) | (data[8] << 7) | data[9])
+    frames = []
+    i = start
+    while i + 4 <= len(data) and data[i] == 0xFF and data[i + 1] & 0xFE == 0xFA:  # MPEG-1 Layer III
+        index, rate_index, pad = data[i + 2] >> 4, (data[i + 2] >> 2) & 3, (data[i + 2] >> 1) & 1
+        if rate_index != 0 or not 0 < index < 15:
+            raise RuntimeError("unexpected MP3 frame header at %d" % i)
+        length = 144000 * _BITRATES[index] // RATE + pad
+        frames.append((i, length))
+        i += length
+    if not frames:
+        raise RuntimeError("no MP3 frames")
+    return start, frames, i
+
+
+def align_loop_stream(path, loop_samples, context_before):
+    """Cuts a loop's stream to exactly loop / 1152 + 1 audio frames, so that a
+    decoder that ignores the gapless tag plays the loop (turned round by a few
+    milliseconds, and 26 ms of it twice) and no silence at all; the tag then
+    tells gapless decoders to keep exactly the loop.
+
+    The stream was encoded from the loop's last context_before samples, the loop
+    and its head again; every frame stands alone (no bit reservoir), so frames
+    can be dropped from either end."""
+    if loop_samples % MP3_FRAME:
+        raise RuntimeError("a loop must be whole MP3 frames long")
+    data = bytearray(pathlib.Path(path).read_bytes())
+    head, frames, end = mp3_frames(data)
+    info, audio = frames[0], frames[1:]
+    if data.find(b"Info", info[0], info[0] + 64) < 0 and data.find(b"Xing", info[0], info[0] + 64) < 0:
+        raise RuntimeError("no Xing/Info frame")
+    # Gapless decoders skip delay + DECODER_DELAY samples of the kept frames; the
+    # first kept frame starts LOOP_DROP_FRAMES frames into the stream, whose
+    # first ENCODER_DELAY samples are the encoder's own start.
+    delay = context_before + ENCODER_DELAY - LOOP_DROP_FRAMES * MP3_FRAME
+    if delay != LOOP_KEEP_DELAY:
+        raise RuntimeError("context before the loop must be %d samples" % loop_context_before())
+    keep = loop_samples // MP3_FRAME + 1
+    if len(audio) < LOOP_DROP_FRAMES + keep + 1:
+        raise RuntimeError("too little context after the loop")
+    kept = audio[LOOP_DROP_FRAMES: LOOP_DROP_FRAMES + keep]
+    body = b"".join(bytes(data[o: o + n]) for o, n in kept)
+    frame = bytearray(data[info[0]: info[0] + info[1]])
+    x = max(frame.find(b"Info"), frame.find(b"Xing"))
+    flags = int.from_bytes(frame[x + 4: x + 8], "big")
+    p = x + 8
+    if flags & 1:
+        frame[p: p + 4] = keep.to_bytes(4, "big")
+        p += 4
+    total = len(frame) + len(body)
+    if flags & 2:
+        frame[p: p + 4] = total.to_bytes(4, "big")
+        p += 4
+    if flags & 4:  # seek table: where each percent of the time starts, in 1/256 of the bytes
+        starts = [len(frame)]
+        for _, n in kept:
+            starts.append(starts[-1] + n)
+        frame[p: p + 100] = bytes(min(255, starts[min(keep - 1, i * keep // 100)] * 256 // total) for i in range(100))
+        p += 100
+    if flags & 8:
+        p += 4
+    lame = frame.find(b"LAME", p)
     if lame < 0:
         raise RuntimeError("no LAME info tag")
-    return start, lame
+    padding = keep * MP3_FRAME - loop_samples - delay
+    frame[lame + 21: lame + 24] = ((delay << 12) | padding).to_bytes(3, "big")
+    frame[lame + 28: lame + 32] = total.to_bytes(4, "big")
+    frame[lame + 32: lame + 34] = _crc16(body).to_bytes(2, "big")
+    frame[lame + 34: lame + 36] = _crc16(frame[:lame + 34]).to_bytes(2, "big")
+    out = bytes(data[:head]) + bytes(frame) + body + bytes(data[end:])
+    tmp = pathlib.Path(str(path) + ".part")
+    tmp.write_bytes(out)
+    tmp.replace(path)
 
 
-def widen_gapless_trim(path, extra):
-    """Tells gapless decoders to drop extra more samples at each end, by raising
-    the encoder delay and padding in the LAME tag (and fixing the tag's CRC)."""
-    data = bytearray(pathlib.Path(path).read_bytes())
-    frame, lame = _lame_tag(data)
-    if _crc16(data[frame: lame + 34]) != int.from_bytes(data[lame + 34: lame + 36], "big"):
-        raise RuntimeError("unexpected LAME tag layout in %s" % path)
-    field = int.from_bytes(data[lame + 21: lame + 24], "big")
-    delay, padding = (field >> 12) + extra, (field & 0xFFF) + extra
-    if delay > 0xFFF or padding > 0xFFF:
-        raise RuntimeError("context too long for the LAME tag")
-    data[lame + 21: lame + 24] = ((delay << 12) | padding).to_bytes(3, "big")
-    data[lame + 34: lame + 36] = _crc16(data[frame: lame + 34]).to_bytes(2, "big")
-    pathlib.Path(path).write_bytes(bytes(data))
+ENCODER_DELAY = 576  # LAME's
 
 
-def encode_loop_mp3(wav_path, mp3_path, kbps, title, work, context=LOOP_CONTEXT):
+def loop_context_before():
+    return LOOP_KEEP_DELAY + LOOP_DROP_FRAMES * MP3_FRAME - ENCODER_DELAY
+
+
+def encode_loop_mp3(wav_path, mp3_path, kbps, title, work):
     """Encodes a loop with its own end before its head and its head after its end,
-    so that the encoder never sees the edges of the file (which would leave a
-    little noise at the loop point), then marks that context to be skipped.
+    so that the encoder never sees the edges of the file, then cuts the stream so
+    that decoders with and without gapless support both loop it without a gap.
 
-    Without the bit reservoir every frame gets the same bits, so the frames at
-    the head and at the tail, which hold the same sound, come out alike and the
-    loop point stays smooth after decoding."""
+    Without the bit reservoir every frame decodes on its own, and the frames at
+    the head and at the tail, which hold the same sound, come out alike."""
     before = work / "context-before.wav"
     after = work / "context-after.wav"
     wrapped = work / "wrapped.wav"
-    # The outer ends of the context are faded, so the encoder spends no bits on a
-    # sudden start or stop there, bits the frames at the loop point would miss.
-    edge = "%ds" % (context // 2)
-    sox(wav_path, *FLOAT, before, "trim", "-%ds" % context, "fade", "h", edge)
-    sox(wav_path, *FLOAT, after, "trim", "0", "%ds" % context, "fade", "h", "0", "-0", edge)
+    frames = stats_frames(wav_path)
+    sox(wav_path, *FLOAT, before, "trim", "-%ds" % loop_context_before())
+    sox(wav_path, *FLOAT, after, "trim", "0", "%ds" % (4 * MP3_FRAME))
     sox(before, wav_path, after, *FLOAT, wrapped)
     encode_mp3(wrapped, mp3_path, kbps, False, title, work, reservoir=False)
-    widen_gapless_trim(mp3_path, context)
+    align_loop_stream(mp3_path, frames, loop_context_before())

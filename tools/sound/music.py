@@ -1,6 +1,13 @@
 """Pieces of music as parts of notes, written out as a MIDI file that plays the loop
 three times over, so that the middle pass can be cut out with everything that
-rings over the loop point already sounding."""
+rings over the loop point already sounding.
+
+A piece is written as a few bars of music; the loop plays them two or three
+times as a form that develops (an opening where the tune waits, a fuller
+middle with the tune doubled, a thinner close), so that a ten-minute examen
+hears the loop at most three times. Each pass is shaped anew: phrase-long
+swells of velocity, a breathing push and pull of the beat, fresh small
+irregularities."""
 
 import math
 import random
@@ -15,6 +22,14 @@ REPEATS = 3
 # of the file) and a whole number of milliseconds (so the synthesizer places
 # every pass's notes on the same samples).
 LOOP_UNIT_US = 1_280_000
+
+# The whole loop lasts this long (seconds): 3 to 4 minutes, and at least 200 s so
+# that ten minutes hear it at most three times.
+FORM_SECONDS = (203.0, 232.0)
+# Beats of the first and last pass of the take that are written: enough to ring
+# over the loop point and to cover the crossfade after it.
+EDGE_BEATS = 24
+FILTER_OPEN_CENTS = 4800
 
 
 class Part:
@@ -42,22 +57,45 @@ class Piece:
         self.parts = []
         # Effects for SoX after rendering, e.g. ["reverb", "60", ...].
         self.effects = []
+        # Added to every velocity: the sound font's soft layers of some
+        # instruments are dull; playing a little firmer brings their top back
+        # (the track's loudness is set afterwards all the same).
+        self.velocity_lift = 0
+        # Peak level (dBFS) of the exciter's air above 10 kHz, or None for none.
+        self.air_db = None
+
+    @property
+    def pass_beats(self):
+        return self.bars * self.beats_per_bar
+
+    def _us_per_beat(self, passes):
+        """The tempo nearest the one asked for at which the given passes make a
+        loop of whole units within FORM_SECONDS (the tempo meta event stores
+        whole microseconds per beat)."""
+        beats = passes * self.pass_beats
+        lo, hi = FORM_SECONDS
+        seconds = min(hi, max(lo, beats * 60.0 / self.bpm))
+        units = round(seconds * 1_000_000 / LOOP_UNIT_US)
+        lo_u, hi_u = (s * 1_000_000 / LOOP_UNIT_US for s in FORM_SECONDS)
+        for within in (True, False):  # the nearest fitting length within the bounds, else any
+            for d in sorted(range(-beats, beats + 1), key=abs):
+                m = units + d
+                if m > 0 and (LOOP_UNIT_US * m) % beats == 0 and (not within or lo_u - 2 <= m <= hi_u + 2):
+                    return LOOP_UNIT_US * m // beats
+        raise ValueError("no tempo near %g bpm fits %d beats" % (self.bpm, beats))
+
+    @property
+    def passes(self):
+        """Two or three passes, whichever plays closer to the written tempo."""
+        return min((2, 3), key=lambda n: abs(math.log(60_000_000 / self._us_per_beat(n) / self.bpm)))
 
     @property
     def loop_beats(self):
-        return self.bars * self.beats_per_bar
+        return self.passes * self.pass_beats
 
     @property
     def us_per_beat(self):
-        """The tempo nearest the one asked for that gives a loop of whole units
-        (the tempo meta event stores whole microseconds per beat)."""
-        beats = self.loop_beats
-        units = round(beats * 60_000_000 / self.bpm / LOOP_UNIT_US)
-        for d in sorted(range(-beats, beats + 1), key=abs):
-            m = units + d
-            if m > 0 and (LOOP_UNIT_US * m) % beats == 0:
-                return LOOP_UNIT_US * m // beats
-        raise ValueError("no tempo near %g bpm fits %d beats" % (self.bpm, beats))
+        return self._us_per_beat(self.passes)
 
     @property
     def seconds_per_beat(self):
@@ -80,6 +118,48 @@ class Piece:
             jittered.append((beat + shift, length, pitch, vel + self.rng.uniform(-velocity, velocity)))
         part.notes = jittered
 
+    def _written(self, beat):
+        """Only the end of the first repeat and the start of the last are needed."""
+        loop = self.loop_beats
+        return loop - EDGE_BEATS <= beat < 2 * loop + EDGE_BEATS
+
+    def lead(self):
+        """The part that carries the tune: the highest of the parts with notes enough."""
+        melodic = [p for p in self.parts if len(p.notes) >= 8] or self.parts
+        return max(melodic, key=lambda p: sum(n[2] for n in p.notes) / max(1, len(p.notes)))
+
+    def varied(self, part, k):
+        """The notes of part in pass k of the form (velocities as floats)."""
+        n = self.passes
+        bpb = self.beats_per_bar
+        rng = random.Random("%s/%s/%d" % (self.name, part.name, k))
+        lead = part is self.lead()
+        pitches = sorted(q for _, _, q, _ in part.notes) or [60]
+        upper = pitches[len(pitches) // 2]
+        dense = len(part.notes) / max(1, self.pass_beats) > 1.2
+        # The arc of the whole loop: a soft opening, a fuller middle, a quieter close.
+        level = {2: (-5, 4), 3: (-6, 5, -3)}[n][k]
+        phrase = 4 * bpb
+        out = []
+        for beat, length, pitch, vel in part.notes:
+            frac = (beat % phrase) / phrase
+            if k == 0 and lead and beat < phrase and pitch >= upper and (len(self.parts) > 1 or part.pedal):
+                continue  # the tune waits through the first phrase
+            if k == n - 1 and n == 3 and dense and beat % bpb > 0.05 and rng.random() < 0.3:
+                continue  # the close thins out
+            # Phrases lean forward into their middle and relax into their end.
+            shift = -0.035 * math.sin(2 * math.pi * frac) + rng.uniform(-0.008, 0.008)
+            if beat + shift < 0:
+                shift = 0
+            v = vel + self.velocity_lift + level + 5 * math.sin(math.pi * frac) + rng.uniform(-2, 2)
+            out.append((beat + shift, length, pitch, max(1, min(127, v))))
+            if k == 1 and lead and pitch >= upper:
+                # The middle pass fills out the tune with a soft octave, above it
+                # where the instrument's range allows, else below.
+                octave = pitch + 12 if pitch + 12 <= 86 else pitch - 12
+                out.append((beat + shift + 0.01, length, octave, max(1, min(127, v * 0.5))))
+        return out
+
     def write_midi(self, path):
         tpb = smf.TICKS_PER_BEAT
         conductor = smf.Track(self.name)
@@ -94,16 +174,31 @@ class Piece:
             track.control(0, ch, 10, part.pan)
             track.control(0, ch, 91, 0)  # reverb comes later, from SoX
             track.control(0, ch, 93, 0)
+            # The sound font's filter closes on soft notes and leaves them dull: open
+            # it by FILTER_OPEN_CENTS (SoundFont NRPN 120/8, initial filter cutoff,
+            # data = 8192 + cents / 2; fine byte first).
+            data = 8192 + FILTER_OPEN_CENTS // 2
+            track.control(0, ch, 99, 120)
+            track.control(0, ch, 98, 8)
+            track.control(0, ch, 38, data & 0x7F)
+            track.control(0, ch, 6, data >> 7)
             notes = []
+            form = [self.varied(part, k) for k in range(self.passes)]
             for rep in range(REPEATS):
-                offset = rep * self.loop_beats
-                for beat, length, pitch, vel in part.notes:
-                    tick = max(0, round((beat + offset) * tpb))
-                    notes.append((tick, max(1, round(length * tpb)), ch, pitch, vel))
-                for down, up in part.pedal:
-                    # Pedal up a hair before the next down, so they never share a tick.
-                    track.control(max(0, round((down + offset) * tpb)), ch, 64, 127)
-                    track.control(max(0, round((up + offset) * tpb) - 2), ch, 64, 0)
+                for k, pass_notes in enumerate(form):
+                    offset = rep * self.loop_beats + k * self.pass_beats
+                    for beat, length, pitch, vel in pass_notes:
+                        at = beat + offset
+                        if not self._written(at):
+                            continue
+                        tick = max(0, round(at * tpb))
+                        notes.append((tick, max(1, round(length * tpb)), ch, pitch, int(round(vel))))
+                    for down, up in part.pedal:
+                        if not self._written(down + offset):
+                            continue
+                        # Pedal up a hair before the next down, so they never share a tick.
+                        track.control(max(0, round((down + offset) * tpb)), ch, 64, 127)
+                        track.control(max(0, round((up + offset) * tpb) - 2), ch, 64, 0)
             for n in smf.fix_overlaps(notes):
                 track.note(*n)
             if part.expression is not None:

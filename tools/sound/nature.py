@@ -11,6 +11,8 @@ import math
 import operator
 import random
 
+import numpy as np
+
 import dsp
 
 RATE = dsp.RATE
@@ -170,6 +172,21 @@ def add_tone(buf, start, f0, chirp, decay, amp, pan, attack=0.0005):
         e *= k
 
 
+def drop(buf, rng, start, f0, amp, pan, ring=0.012):
+    """A water drop: the click of its landing, then the bubble it leaves ringing
+    and rising in pitch. buf is a (frames, 2) array."""
+    i0 = int(start * RATE)
+    m = min(int(ring * 7 * RATE), len(buf) - i0)
+    if m <= 0:
+        return
+    t = np.arange(m) / RATE
+    bubble = np.sin(2 * np.pi * f0 * (t + 0.5 * rng.uniform(8, 25) * t * t)) * np.exp(-t / ring)
+    click = np.random.default_rng(rng.randrange(1 << 30)).uniform(-1, 1, m) * np.exp(-t / 0.0006)
+    x = amp * (0.8 * bubble * np.minimum(1.0, t / 0.0008) + 0.5 * click)
+    buf[i0:i0 + m, 0] += x * math.cos(pan * math.pi / 2)
+    buf[i0:i0 + m, 1] += x * math.sin(pan * math.pi / 2)
+
+
 def campfire(take, seed=101):
     rng = random.Random(seed)
     n = take.frames
@@ -221,8 +238,14 @@ def thunder_envelope(rng, length):
 def rain_with_thunder(take, seed=202):
     rng = random.Random(seed)
     n = take.frames
-    swell = periodic(rng, take.loop, 5.0)
-    bed = noise(seed + 1, n, 2, ["highpass", "500", "lowpass", "8500", "equalizer", "4000", "1.5q", "+3"])
+    # The shower thickens and eases over the minutes, with smaller swells on top.
+    heavy = periodic(rng, take.loop, 45.0)
+    gusty = periodic(rng, take.loop, 5.0)
+
+    def swell(t):
+        return 0.7 * heavy(t) + 0.3 * gusty(t)
+
+    bed = noise(seed + 1, n, 2, ["highpass", "500", "lowpass", "12000", "equalizer", "4000", "1.5q", "+3"])
     bed = times(at_level(bed, -27), stereo(envelope(take, lambda t: 0.8 + 0.2 * swell(t))))
     low = at_level(noise(seed + 2, n, 2, ["lowpass", "-1", "400", "highpass", "70"]), -34)
     # Countless small drops, and now and then a nearer one on a leaf or a puddle.
@@ -234,7 +257,19 @@ def rain_with_thunder(take, seed=202):
     for t in events(rng, take, lambda t: 2.5 + 2 * swell(t)):
         add_tone(plinks, t, rng.uniform(1400, 3800), rng.uniform(-0.8, -0.2), rng.uniform(0.004, 0.012),
                  rng.uniform(0.3, 1.0), rng.random())
-    plinks = soft_limit(at_level(plinks, -41), -24)
+    plinks = soft_limit(at_level(plinks, -35), -20)
+    # Near drops, each its own: from the eaves onto a stone, into a puddle, onto a
+    # leaf close by; dry and to the sides, while the patter stays far and wide.
+    near = np.zeros((n, 2))
+    for t in events(rng, take, lambda t: 0.6 + 1.4 * swell(t)):
+        drop(near, rng, t, rng.choice((700, 1100, 1600, 2300, 3100)) * rng.uniform(0.9, 1.1),
+             rng.uniform(0.3, 1.0), rng.choice((0.12, 0.3, 0.7, 0.88)) + rng.uniform(-0.06, 0.06))
+    gutter = 0.2 + 0.6 * rng.random()
+    t = take.warmup + rng.uniform(0.2, 1.0)
+    while t < n / RATE - 0.1:  # a slow drip from a gutter, never quite even
+        drop(near, rng, t, 1900 * rng.uniform(0.95, 1.05), rng.uniform(0.5, 0.9), gutter, ring=0.03)
+        t += rng.uniform(0.9, 2.6)
+    near = array.array("f", (near / (np.sqrt(np.mean(near ** 2)) + 1e-12) * 10 ** (-36 / 20)).astype(np.float32).ravel())
     # Two far thunders, kept away from the loop point.
     rumble = noise(seed + 3, n, 2, ["lowpass", "-1", "80", "lowpass", "-1", "160", "highpass", "22"])
     rumble = at_level(rumble, -20)
@@ -255,7 +290,7 @@ def rain_with_thunder(take, seed=202):
     roll_r = envelope(take, lambda t: rolling(t - 0.06))
     thunder = mix(times(rumble, stereo(roll_l, roll_r)), times(crack, stereo(envelope(take, cracking))))
     thunder = soft_limit(dsp.filter_raw(thunder, 2, ["reverb", "80", "70", "100", "100", "20", "0"]), -8)
-    return mix(bed, low, patter, plinks, thunder), ["reverb", "30", "50", "60", "100", "0", "-10"]
+    return mix(bed, low, patter, plinks, near, thunder), ["reverb", "30", "50", "60", "100", "0", "-10"]
 
 
 def trickling_water(take, seed=303):
@@ -289,7 +324,9 @@ def beach_waves(take, seed=404):
     s = 0.0
     for d in lengths:
         d *= scale
-        waves.append((s, d, rng.uniform(0.45, 0.6), rng.uniform(0.5, 1.0), rng.uniform(-0.3, 0.3)))
+        # Waves come in sets: a few bigger ones, then a calmer spell.
+        sets = 0.55 + 0.45 * math.sin(2 * math.pi * (s / take.loop) * 3) ** 2
+        waves.append((s, d, rng.uniform(0.45, 0.6), rng.uniform(0.5, 1.0) * sets, rng.uniform(-0.3, 0.3)))
         s += d
 
     def each(t, shape, side):
@@ -359,9 +396,76 @@ def gust_curve(loop, seed=606):
     return lambda t: min(1.0, max(0.0, 0.8 * base(t) ** 1.5 + 0.2 * flutter(t)))
 
 
+# Tubes of a wind chime, as the pitch of their lowest mode.
+CHIME_TUBES = [523.25, 587.33, 659.26, 783.99, 880.0, 1046.5, 1174.66, 1318.51]
+# The modes of a tube free at both ends (Euler-Bernoulli beam): their pitch
+# ratios, loudness at a strike near the end and ring time (seconds to -60 dB).
+CHIME_MODES = [(1.0, 1.0, 9.0), (2.756, 0.7, 6.0), (5.404, 0.4, 3.5), (8.933, 0.18, 1.8), (13.34, 0.08, 0.9)]
+
+
+def chime(rng, f0, amp, seconds):
+    """One strike of a tube: its modes ring for seconds, each a close pair that
+    beats slowly (no tube is perfectly round), after a short knock of the clapper."""
+    m = int(seconds * RATE)
+    t = np.arange(m) / RATE
+    x = np.zeros(m)
+    for ratio, a, t60 in CHIME_MODES:
+        f = f0 * ratio
+        if f > 17000:
+            continue
+        beat = rng.uniform(0.2, 1.2)
+        decay = np.exp(-t * 6.91 / t60)
+        x += a * decay * (np.sin(2 * np.pi * (f - beat / 2) * t + rng.uniform(0, 6.3))
+                          + 0.6 * np.sin(2 * np.pi * (f + beat / 2) * t + rng.uniform(0, 6.3))) / 1.6
+    knock = np.random.default_rng(rng.randrange(1 << 30)).uniform(-1, 1, m) * np.exp(-t / 0.0015)
+    x += 0.25 * knock
+    return amp * x * np.minimum(1.0, t / 0.0005)
+
+
+def wind_chimes(take, seed=127):
+    """Tubes struck by the wind: strikes come thicker and louder as the gust rises
+    and often set their neighbours ringing; every strike rings for seconds. The
+    strikes repeat with the loop, so those ringing over the loop point sound in
+    the head as well."""
+    rng = random.Random(seed)
+    gust = gust_curve(take.loop)
+    n = take.frames
+    bell = np.zeros((n, 2))
+    pans = [0.15 + 0.7 * k / (len(CHIME_TUBES) - 1) for k in range(len(CHIME_TUBES))]
+    rng.shuffle(pans)  # the tubes hang in a ring, so neighbours in pitch sound apart
+    t = 0.5
+    last = 3
+    while True:
+        g = gust(t)
+        t += rng.expovariate(0.2 + 2.2 * g * g)
+        if t >= take.loop:
+            break
+        cluster = 1 + (rng.random() < 0.25 + 0.4 * g) + (rng.random() < 0.3 * g)
+        s = t
+        for _ in range(cluster):
+            last = min(len(CHIME_TUBES) - 1, max(0, last + rng.choice([-2, -1, 1, 2, 3])))
+            sound = chime(rng, CHIME_TUBES[last] * rng.uniform(0.998, 1.002), (0.25 + 0.75 * gust(s)) *
+                          rng.uniform(0.5, 1.0), 10.0)
+            pan = pans[last]
+            for wrap in (-take.loop, 0.0, take.loop):
+                i0 = int(round((take.warmup + s + wrap) * RATE))
+                a, b = max(0, i0), min(n, i0 + len(sound))
+                if a < b:
+                    bell[a:b, 0] += sound[a - i0:b - i0] * math.cos(pan * math.pi / 2)
+                    bell[a:b, 1] += sound[a - i0:b - i0] * math.sin(pan * math.pi / 2)
+            s += rng.uniform(0.08, 0.35)
+        t = s
+    bell *= 10 ** (-24 / 20) / (np.sqrt(np.mean(bell ** 2)) + 1e-12)
+    bell = array.array("f", bell.astype(np.float32).ravel())
+    air, _ = wind(take, gust)
+    return mix(bell, air), ["reverb", "45", "40", "80", "100", "10", "-6", "highpass", "120"]
+
+
+# Loop lengths in seconds (made whole MP3 frames by Take): 3 to 4 minutes.
 NATURE = {
-    "Campfire": (campfire, 84.48),
-    "RainWithThunder": (rain_with_thunder, 96.0),
-    "TricklingWater": (trickling_water, 80.64),
-    "BeachWaves": (beach_waves, 89.6),
+    "Campfire": (campfire, 208.0),
+    "RainWithThunder": (rain_with_thunder, 214.0),
+    "TricklingWater": (trickling_water, 206.0),
+    "BeachWaves": (beach_waves, 212.0),
+    "WindChimes": (wind_chimes, 210.0),
 }

@@ -80,7 +80,7 @@ def solemn():
     bass_line(cello, prog, 36, 50, 58, length_factor=1.05)
     for part in (strings, organ, cello):
         p.humanize(part, timing=0.015, velocity=3)
-    p.effects = reverb(80, 100, -2, predelay=25, damping=65) + ["lowpass", "6000"]
+    p.effects = reverb(80, 100, -2, predelay=25, damping=65) + ["highpass", "35"]
     return p
 
 
@@ -136,6 +136,7 @@ def acoustic_guitar():
 
 def piano():
     p = Piece("Piano", 72, 4, 24, seed=31)
+    p.air_db = -40
     prog = progression(
         "Eb | Cm | Ab | Bb | Eb/G | Ab | Fm7 | Bb7sus4 Bb | Eb | Cm | Ab | Bb | Gm | Cm | Ab | Bb |"
         " Ab | Bb | Gm | Cm | Ab | Eb/G | Fm7 | Bb7sus4 Bb",
@@ -192,6 +193,7 @@ def sparse_line(piece, prog, pitches, chance, velocity, positions):
 
 def quiet_piano():
     p = Piece("QuietPiano", 52, 3, 24, seed=41)
+    p.air_db = -42
     prog = progression(
         "Am | Fmaj7 | C | G | Am | Em | Fmaj7 | Esus4 | Am | Dm7 | G | Cmaj7 | Fmaj7 | Dm7 |"
         " Esus4 | E | Am | Fmaj7 | C | G/B | Am | Em | Fmaj7 | E",
@@ -422,44 +424,6 @@ def morning():
     resolve_clashes(prog, [flute, oboe, pizz, strings])
     p.effects = reverb(55, 80, -5, predelay=15) + ["highpass", "45"]
     return p
-
-
-CHIMES = ["C5", "D5", "E5", "G5", "A5", "C6", "D6", "E6"]
-
-
-def wind_chimes(make_gust):
-    """Tubes struck by the wind: strikes come thicker and louder as the gust rises
-    and often set their neighbours ringing. make_gust(loop seconds) gives the
-    wind's strength (0 to 1) over time, shared with the sound of the wind itself.
-    Returns the piece and its gust curve."""
-    p = Piece("WindChimes", 60, 4, 22, seed=127)
-    rng = p.rng
-    loop = p.loop_seconds
-    gust = make_gust(loop)
-    spb = p.seconds_per_beat
-    # The tubes hang in a ring, so each sounds from its own side.
-    sides = [p.part("chimes %d" % i, i, TUBULAR_BELLS, volume=92, pan=pan) for i, pan in enumerate((34, 90, 54, 76))]
-    high = p.part("small chimes", 4, CELESTA, volume=58, pan=64)
-    tubes = [note(n) for n in CHIMES]
-    t = 0.5
-    last = 3
-    while True:
-        g = gust(t)
-        t += rng.expovariate(0.25 + 2.6 * g * g)
-        if t >= loop - 1.0:
-            break
-        cluster = 1 + (rng.random() < 0.25 + 0.4 * g) + (rng.random() < 0.3 * g)
-        s = t
-        for _ in range(cluster):
-            last = min(len(tubes) - 1, max(0, last + rng.choice([-2, -1, 1, 2, 3])))
-            vel = 26 + 48 * gust(s) * rng.uniform(0.6, 1.0)
-            sides[last % len(sides)].add(s / spb, 6.0 / spb, tubes[last], vel)
-            if rng.random() < 0.3:
-                high.add((s + 0.01) / spb, 3.0 / spb, tubes[last] + 12, vel * 0.7)
-            s += rng.uniform(0.08, 0.35)
-        t = s
-    p.effects = reverb(60, 90, -4, predelay=10) + ["highpass", "200"]
-    return p, gust
 
 
 PIECES = {

@@ -113,15 +113,46 @@ class TheoryTest(unittest.TestCase):
 
 
 class PieceTest(unittest.TestCase):
-    def test_every_loop_is_whole_units_and_60_to_120_seconds(self):
-        made = [f() for f in pieces.PIECES.values()] + [pieces.wind_chimes(nature.gust_curve)[0]]
-        for p in made:
+    def test_every_loop_is_whole_units_and_three_to_four_minutes(self):
+        for p in (f() for f in pieces.PIECES.values()):
             with self.subTest(piece=p.name):
-                self.assertTrue(60 <= p.loop_seconds <= 120)
+                # At least 200 s: a ten-minute examen hears the loop at most three times.
+                self.assertTrue(200 <= p.loop_seconds <= 240, p.loop_seconds)
                 self.assertEqual((p.us_per_beat * p.loop_beats) % music.LOOP_UNIT_US, 0)
-                self.assertLess(abs(60 / p.seconds_per_beat - p.bpm) / p.bpm, 0.08)
+                self.assertLess(abs(60 / p.seconds_per_beat - p.bpm) / p.bpm, 0.22)
                 frames = dsp.seconds_to_samples(p.loop_seconds)
                 self.assertEqual(frames % dsp.MP3_FRAME, 0)
+        for name, (_, seconds) in nature.NATURE.items():
+            with self.subTest(track=name):
+                self.assertTrue(200 <= nature.Take(seconds).loop <= 240)
+
+    def test_the_form_develops_from_pass_to_pass(self):
+        for p in (f() for f in pieces.PIECES.values()):
+            lead = p.lead()
+            passes = [p.varied(lead, k) for k in range(p.passes)]
+            with self.subTest(piece=p.name):
+                self.assertIn(p.passes, (2, 3))
+                # The tune's upper notes wait through the opening phrase while the
+                # others begin, the middle pass fills the tune out by an octave...
+                pitches = sorted(n[2] for n in lead.notes)
+                phrase = 4 * p.beats_per_bar
+                self.assertFalse([n for n in passes[0] if n[0] < phrase - 0.1 and n[2] >= pitches[len(pitches) // 2]])
+                self.assertGreater(len(passes[1]), len(lead.notes))
+                # ...and no two passes are played alike.
+                for a in range(p.passes):
+                    for b in range(a + 1, p.passes):
+                        self.assertNotEqual(passes[a], passes[b])
+
+    def test_every_channel_opens_the_sound_fonts_filter(self):
+        piece = pieces.PIECES["Piano"]()
+        with tempfile.TemporaryDirectory() as d:
+            path = pathlib.Path(d) / "p.mid"
+            piece.write_midi(str(path))
+            data = path.read_bytes()
+        data_entry = 8192 + music.FILTER_OPEN_CENTS // 2
+        # NRPN 120/8 (initial filter cutoff), fine byte, then coarse byte.
+        self.assertIn(bytes([0xB0, 99, 120, 0, 0xB0, 98, 8, 0, 0xB0, 38, data_entry & 0x7F, 0, 0xB0, 6,
+                             data_entry >> 7]), data)
 
     def test_no_long_semitone_rubs_between_parts(self):
         for name, make in pieces.PIECES.items():
@@ -225,35 +256,79 @@ def read_wav(path):
 
 
 @unittest.skipUnless(shutil.which("lame"), "needs LAME")
-class GaplessTrimTest(unittest.TestCase):
+class LoopStreamTest(unittest.TestCase):
+    """The encoded loop, as gapless decoders (the app's) and others play it."""
+
+    @classmethod
+    def setUpClass(cls):
+        import check
+
+        cls.work = pathlib.Path(tempfile.mkdtemp())
+        cls.frames = 40 * dsp.MP3_FRAME
+        tone = array.array("f")
+        for i in range(cls.frames):
+            # A tone whose loudness rises and falls once over the loop: periodic, and
+            # any offset or gap in the decoded loop shows.
+            v = 0.3 * math.sin(2 * math.pi * 441 * i / dsp.RATE) * (0.6 + 0.4 * math.sin(2 * math.pi * i / cls.frames))
+            tone.extend((v, v))
+        cls.tone = tone
+        raw, wav, cls.mp3 = cls.work / "t.f32", cls.work / "t.wav", cls.work / "t.mp3"
+        dsp.write_raw(raw, tone)
+        dsp.sox(*dsp.RAW_IN, "-c", 2, raw, *dsp.FLOAT, wav)
+        dsp.encode_loop_mp3(wav, cls.mp3, "V5", "t", cls.work)
+        cls.decoder = check.Decoder()
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.work)
+
     def test_crc_of_lame_tags(self):
         self.assertEqual(dsp._crc16(b"123456789"), 0xBB3D)
 
-    def test_widened_trim_drops_the_context_exactly(self):
+    def test_gapless_decoders_get_exactly_the_loop(self):
+        _, _, decoded = self.decoder.decode(self.mp3)
+        self.assertEqual(len(decoded), len(self.tone))
+        self.assertLess(max(abs(a - b) for a, b in zip(decoded[::2], self.tone[::2])), 0.05)
+
+    def test_other_decoders_hear_no_gap_at_the_loop_point(self):
         import check
 
-        work = pathlib.Path(tempfile.mkdtemp())
-        try:
-            frames = 44100
-            tone = array.array("f")
-            for i in range(frames):
-                v = 0.3 * math.sin(2 * math.pi * 440 * i / dsp.RATE) * (i / frames)  # rising, so offsets show
-                tone.extend((v, v))
-            raw, wav, mp3 = work / "t.f32", work / "t.wav", work / "t.mp3"
-            dsp.write_raw(raw, tone)
-            dsp.sox(*dsp.RAW_IN, "-c", 2, raw, *dsp.FLOAT, wav)
-            dsp.encode_mp3(wav, mp3, 96, False, "t", work)
-            decoder = check.Decoder()
-            _, _, plain = decoder.decode(mp3)
-            self.assertEqual(len(plain), len(tone))
-            dsp.widen_gapless_trim(mp3, 1000)
-            _, _, trimmed = decoder.decode(mp3)
-            self.assertEqual(len(trimmed), len(tone) - 4000)
-            self.assertEqual(trimmed.tolist(), plain[2000:-2000].tolist())
-            with self.assertRaises(RuntimeError):
-                dsp.widen_gapless_trim(mp3, 4000)  # beyond what the tag can hold
-        finally:
-            shutil.rmtree(work)
+        _, _, plain = self.decoder.decode(self.mp3, gapless=False)
+        # The stream holds the loop and one frame more: no padding of silence.
+        self.assertEqual(len(plain) // 2, self.frames + dsp.MP3_FRAME)
+        self.assertLessEqual(check.silent_ms_at_seam(plain, 2), check.MAX_PLAIN_SILENCE_MS)
+
+    def test_a_loop_of_part_frames_is_refused(self):
+        with self.assertRaises(RuntimeError):
+            dsp.align_loop_stream(self.mp3, self.frames + 1, dsp.loop_context_before())
+
+
+class NatureTest(unittest.TestCase):
+    def test_a_chime_rings_for_seconds(self):
+        x = nature.chime(random.Random(1), 880.0, 1.0, 8.0)
+        rate = dsp.RATE
+
+        def level(t):
+            seg = x[int(t * rate): int((t + 0.1) * rate)]
+            return 10 * math.log10(float((seg ** 2).mean()) + 1e-20)
+
+        start = level(0.05)
+        self.assertGreater(level(3.0), start - 30)  # still clearly ringing after three seconds
+        self.assertLess(level(7.5), level(3.0))  # and dying away
+
+    def test_drops_are_separate_events(self):
+        import numpy as np
+
+        buf = np.zeros((dsp.RATE, 2))
+        rng = random.Random(2)
+        nature.drop(buf, rng, 0.2, 1500.0, 1.0, 0.0)
+        nature.drop(buf, rng, 0.6, 2500.0, 1.0, 1.0)
+        env = np.abs(buf).max(axis=1)
+        self.assertGreater(env[int(0.2 * dsp.RATE): int(0.25 * dsp.RATE)].max(), 0.3)
+        self.assertLess(env[int(0.4 * dsp.RATE): int(0.55 * dsp.RATE)].max(), 1e-3)  # quiet between
+        # Panned: the first falls left, the second right.
+        self.assertLess(np.abs(buf[int(0.2 * dsp.RATE): int(0.3 * dsp.RATE), 1]).max(), 1e-6)
+        self.assertLess(np.abs(buf[int(0.6 * dsp.RATE): int(0.7 * dsp.RATE), 0]).max(), 1e-6)
 
 
 if __name__ == "__main__":
