@@ -127,18 +127,38 @@ void gift(Pen& p) {
   p.stroke();
 }
 
+// A lamp lit on the sill of an open window, the moon outside: the day laid down.
 void rest(Pen& p) {
-  p.move(-0.58, -0.06);
-  p.to(0.42, -0.06);
-  p.curve(0.42, 0.5, 0.22, 0.64, -0.08, 0.64);
-  p.curve(-0.38, 0.64, -0.58, 0.5, -0.58, -0.06);
-  p.close();
-  p.arc(0.5, 0.17, 0.16, -M_PI / 2, M_PI / 2);
-  p.move(-0.78, 0.8), p.to(0.62, 0.8);
-  for (double x : {-0.3, 0.08}) {
-    p.move(x, -0.22);
-    p.curve(x - 0.16, -0.38, x + 0.16, -0.52, x, -0.72);
+  // The arched opening and its two shutters swung out.
+  p.move(-0.48, 0.46), p.to(-0.48, -0.3);
+  cairo_arc(p.cr, 0, -0.3, 0.48, M_PI, 2 * M_PI);
+  p.to(0.48, 0.46);
+  for (int side = -1; side <= 1; side += 2) {
+    p.move(side * 0.48, -0.3), p.to(side * 0.84, -0.16), p.to(side * 0.84, 0.56),
+        p.to(side * 0.48, 0.46);
   }
+  p.move(-0.96, 0.62), p.to(0.96, 0.62);
+  p.stroke();
+  // The moon, low in the window: a disc with a smaller one taken out of it.
+  cairo_push_group(p.cr);
+  p.circle(0.2, -0.36, 0.16);
+  p.fill();
+  cairo_set_operator(p.cr, CAIRO_OPERATOR_CLEAR);
+  p.circle(0.27, -0.42, 0.14);
+  cairo_fill(p.cr);
+  cairo_set_operator(p.cr, CAIRO_OPERATOR_OVER);
+  cairo_pop_group_to_source(p.cr);
+  cairo_paint(p.cr);
+  // The lamp standing on the sill in front: bowl, glass, flame.
+  p.move(-0.24, 0.6), p.curve(-0.3, 0.38, 0.3, 0.38, 0.24, 0.6), p.close();
+  p.knockout();
+  p.move(-0.09, 0.42), p.curve(-0.17, 0.28, -0.07, 0.14, -0.06, 0.04), p.to(0.06, 0.04);
+  p.curve(0.07, 0.14, 0.17, 0.28, 0.09, 0.42), p.close();
+  p.knockout();
+  p.move(0, 0.13), p.curve(0.07, 0.22, 0.05, 0.3, 0, 0.34),
+      p.curve(-0.05, 0.3, -0.07, 0.22, 0, 0.13), p.close();
+  p.fill();
+  p.arc(0.3, 0.5, 0.09, -M_PI / 2, M_PI / 2);
   p.stroke();
 }
 
@@ -154,20 +174,36 @@ void worry(Pen& p) {
   p.knockout();
 }
 
+// A dove set free, rising, and below it a cord whose knot has come undone.
 void forgiveness(Pen& p) {
-  p.heart(0, 0.02, 1.55);
+  // The dove: body and tail, wings raised.
+  p.move(-0.5, 0.02);
+  p.curve(-0.3, -0.1, -0.05, -0.12, 0.18, -0.2);
+  p.curve(0.3, -0.3, 0.42, -0.3, 0.5, -0.22);
+  p.curve(0.42, -0.16, 0.36, -0.1, 0.3, -0.06);
+  p.curve(0.1, 0.1, -0.2, 0.16, -0.5, 0.02);
+  p.close();
+  p.knockout();
+  p.move(-0.12, -0.1), p.curve(-0.3, -0.5, -0.2, -0.78, 0.12, -0.86);
+  p.curve(0.02, -0.6, 0.06, -0.36, 0.12, -0.16);
+  p.knockout();
+  p.move(0.02, -0.14), p.curve(0.2, -0.5, 0.42, -0.66, 0.72, -0.62);
+  p.curve(0.52, -0.46, 0.36, -0.3, 0.22, -0.18);
+  p.knockout();
+  p.circle(0.38, -0.24, 0.025);
+  p.fill();
+  // The loosened cord: an open loop, both ends free and falling apart.
+  p.move(-0.78, 0.44);
+  p.curve(-0.5, 0.36, -0.3, 0.4, -0.16, 0.52);
+  p.curve(0.0, 0.66, -0.12, 0.86, -0.3, 0.78);
+  p.curve(-0.44, 0.7, -0.3, 0.5, -0.04, 0.5);
+  p.curve(0.22, 0.5, 0.42, 0.62, 0.76, 0.56);
   p.stroke();
-  double xs[] = {-0.05, 0.12, -0.1, 0.08, -0.02};
-  double ys[] = {-0.36, -0.12, 0.1, 0.32, 0.6};
-  p.move(xs[0], ys[0]);
-  for (int i = 1; i < 5; ++i) p.to(xs[i], ys[i]);
-  p.stroke();
-  for (int i = 0; i < 4; ++i) {
-    double mx = (xs[i] + xs[i + 1]) / 2, my = (ys[i] + ys[i + 1]) / 2;
-    p.move(mx - 0.14, my - 0.04), p.to(mx + 0.14, my + 0.04);
+  for (double x : {-0.62, 0.58}) {  // small marks of the cord's ends falling loose
+    p.move(x, 0.64), p.to(x, 0.76);
   }
   cairo_set_line_width(p.cr, p.line * 0.6);
-  cairo_set_source_rgba(p.cr, 1, 1, 1, 1);
+  cairo_set_source_rgba(p.cr, 1, 1, 1, 0.8);
   cairo_stroke(p.cr);
 }
 
@@ -326,20 +362,30 @@ void family(Pen& p) {
   p.fill();
 }
 
-// Two friends walking hand in hand.
+// Two friends walking together, in step, hand in hand.
 void friendship(Pen& p) {
-  for (int side = -1; side <= 1; side += 2) {
-    double x = side * 0.36;
-    p.circle(x, -0.5, 0.16);
-    p.move(x, -0.26), p.to(x, 0.3);
-    p.move(x, 0.3), p.to(x - 0.16, 0.78);
-    p.move(x, 0.3), p.to(x + 0.16, 0.78);
-    p.move(x, -0.14), p.to(x + side * 0.3, 0.18);
-    p.move(x, -0.14), p.curve(x - side * 0.14, 0.0, -side * 0.08, 0.1, 0, 0.1);
+  struct Walker {
+    double x, head, hip, side;  // side: -1 on the left, 1 on the right
+  };
+  const Walker walkers[] = {{-0.3, -0.56, 0.16, -1}, {0.3, -0.48, 0.2, 1}};
+  for (const Walker& w : walkers) p.circle(w.x, w.head, 0.14);
+  p.fill();
+  for (const Walker& w : walkers) {
+    double neck = w.head + 0.2, shoulder = w.head + 0.3;
+    p.move(w.x, neck), p.to(w.x - 0.03, w.hip);         // body, leaning into the step
+    p.move(w.x - 0.03, w.hip), p.to(w.x + 0.17, 0.74);  // front leg
+    p.move(w.x - 0.03, w.hip), p.to(w.x - 0.2, 0.72);   // back leg
+    p.move(w.x, shoulder), p.to(w.x + w.side * 0.2, shoulder + 0.36);  // outer arm
+    p.move(w.x, shoulder),
+        p.curve(w.x - w.side * 0.1, shoulder + 0.18, -w.side * 0.1, shoulder + 0.3, 0,
+                shoulder + 0.3);  // inner arm, to the friend's hand
   }
   p.stroke();
-  p.heart(0, -0.62, 0.3);
-  p.fill();
+  // The road under their feet, running on ahead.
+  p.move(-0.82, 0.86), p.to(0.82, 0.86);
+  cairo_set_line_width(p.cr, p.line * 0.7);
+  cairo_set_source_rgba(p.cr, 1, 1, 1, 0.75);
+  cairo_stroke(p.cr);
 }
 
 void smallThings(Pen& p) {
@@ -521,27 +567,34 @@ void anger(Pen& p) {
   p.stroke();
 }
 
+// Open hands held out, palms up, and the small heart they give.
 void mercy(Pen& p) {
-  p.move(-0.86, -0.02);
-  p.to(-0.5, 0.08);
-  p.curve(-0.24, 0.36, 0.24, 0.34, 0.44, 0.04);
-  p.curve(0.52, -0.08, 0.56, -0.2, 0.46, -0.26);
-  p.curve(0.36, -0.3, 0.28, -0.22, 0.24, -0.12);
-  p.curve(0.0, -0.02, -0.3, -0.02, -0.5, 0.08);
-  p.move(-0.86, -0.02), p.to(-0.62, -0.16), p.to(-0.5, 0.08);
-  p.stroke();
-  p.move(0.46, -0.24), p.to(0.62, -0.2), p.to(0.48, -0.14);
-  p.stroke();
-  p.move(-0.24, 0.0);
-  p.curve(-0.36, -0.5, -0.06, -0.78, 0.18, -0.84);
-  p.curve(0.08, -0.52, 0.14, -0.26, 0.1, -0.06);
-  p.knockout();
-  p.move(0.6, -0.18);
-  p.curve(0.7, 0.0, 0.74, 0.2, 0.7, 0.4);
-  p.stroke();
-  p.leaf(0.72, 0.06, 0.22, 0.3);
-  p.leaf(0.72, 0.24, 0.2, 2.6);
+  for (int side = -1; side <= 1; side += 2) {
+    cairo_save(p.cr);
+    cairo_translate(p.cr, side * 0.3, 0.3);
+    cairo_rotate(p.cr, side * 0.42);
+    // The hand: palm and fingers together, the tips rounded.
+    roundedRect(p.cr, -0.2, -0.5, 0.4, 0.92, 0.2);
+    p.knockout();
+    for (double x : {-0.07, 0.07}) p.move(x, -0.5), p.to(x, -0.22);  // between the fingers
+    p.stroke();
+    // The thumb, on the inner side.
+    cairo_save(p.cr);
+    cairo_translate(p.cr, -side * 0.2, 0.02);
+    cairo_rotate(p.cr, -side * 0.6);
+    roundedRect(p.cr, -0.08, -0.3, 0.16, 0.38, 0.08);
+    cairo_restore(p.cr);
+    p.knockout();
+    cairo_restore(p.cr);
+  }
+  p.heart(0, -0.42, 0.6);
   p.fill();
+  for (int i = -1; i <= 1; ++i) {
+    double a = -M_PI / 2 + i * 0.6;
+    p.move(std::cos(a) * 0.44, -0.48 + std::sin(a) * 0.44);
+    p.to(std::cos(a) * 0.58, -0.48 + std::sin(a) * 0.58);
+  }
+  p.stroke();
 }
 
 void loneliness(Pen& p) {

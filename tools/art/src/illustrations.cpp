@@ -168,11 +168,17 @@ void book(cairo_t* cr, const Env& e) {
   cairo_stroke(cr);
   cairo_arc(cr, ex, ey, er * 0.34, 0, 2 * M_PI);
   cairo_fill(cr);
+  // The book the about page credits: "Examen diario: una guía para orar tu
+  // jornada", by M. Arriaga, Ediciones Selvaran.
   Style title{"EBGaramond-Regular", 58, pal::goldLight};
-  e.faces.drawCentred(cr, title, "Examen", cw / 2, ch * 0.63);
-  e.faces.drawCentred(cr, title, "diario", cw / 2, ch * 0.74);
-  Style sub{"EBGaramond-Italic", 20, withAlpha(pal::goldLight, 0.9), 0, cw * 0.86};
-  e.faces.drawCentred(cr, sub, "Cinco pasos para orar con tu día", cw / 2, ch * 0.86);
+  e.faces.drawCentred(cr, title, "Examen", cw / 2, ch * 0.6);
+  e.faces.drawCentred(cr, title, "diario", cw / 2, ch * 0.7);
+  Style sub{"EBGaramond-Italic", 21, withAlpha(pal::goldLight, 0.92), 0, cw * 0.8};
+  e.faces.drawCentred(cr, sub, "Una guía para orar tu jornada", cw / 2, ch * 0.785);
+  Style author{"EBGaramond-Regular", 19, withAlpha(pal::goldLight, 0.95), 2.2};
+  e.faces.drawCentred(cr, author, "M. ARRIAGA", cw / 2, ch * 0.855);
+  Style house{"EBGaramond-Italic", 14, withAlpha(pal::goldLight, 0.8)};
+  e.faces.drawCentred(cr, house, "Ediciones Selvaran", cw / 2, ch * 0.915);
   cairo_restore(cr);
 
   // Light from the upper left across the cover.

@@ -371,6 +371,10 @@ void addInterface(std::vector<Picture>& out) {
                  [](cairo_t* cr, const Env& e) { indicator(cr, e, true); }});
   out.push_back({"_ui/scroll-indicator-down.png", 56, 56, true, Picture::Png, false,
                  [](cairo_t* cr, const Env& e) { indicator(cr, e, false); }});
+  // The small pieces (buttons, icons, marks) also get an @4x twin for screens
+  // scaled three times or more: a few kilobytes each.
+  for (auto& p : out)
+    if (p.retina && p.w * p.h <= 120 * 120) p.quad = true;
   drawHints(out);
   drawIllustrations(out);
 }

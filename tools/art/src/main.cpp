@@ -1,6 +1,9 @@
 // Draws every picture of the app into a resource folder.
 //   orantia-art --fonts cmake/fonts.txt --catalog content/catalog.tsv --out resources
-//               [--only SUBSTRING] [--check-fonts]
+//               [--only SUBSTRING] [--check-fonts] [--sheet SHEET.png]
+// --sheet draws the 34 examen pictures side by side, each with its emblem and
+// title, into one PNG (for looking at the set as a whole), and nothing else.
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -13,7 +16,7 @@
 #include "picture.h"
 
 int main(int argc, char** argv) {
-  std::string fonts, catalog, out, only;
+  std::string fonts, catalog, out, only, sheet;
   bool checkOnly = false;
   for (int i = 1; i < argc; ++i) {
     auto value = [&]() -> std::string {
@@ -28,6 +31,8 @@ int main(int argc, char** argv) {
       out = value();
     else if (!std::strcmp(argv[i], "--only"))
       only = value();
+    else if (!std::strcmp(argv[i], "--sheet"))
+      sheet = value();
     else if (!std::strcmp(argv[i], "--check-fonts"))
       checkOnly = true;
     else {
@@ -39,9 +44,14 @@ int main(int argc, char** argv) {
     if (fonts.empty()) throw std::runtime_error("--fonts is required");
     art::Faces faces(fonts);
     if (checkOnly) return faces.checkSpanishCoverage() ? 0 : 1;
-    if (catalog.empty() || out.empty())
-      throw std::runtime_error("--catalog and --out are required");
+    if (catalog.empty() || (out.empty() && sheet.empty()))
+      throw std::runtime_error("--catalog and --out (or --sheet) are required");
     auto examens = art::readCatalog(catalog);
+    if (!sheet.empty()) {
+      art::writeContactSheet(examens, faces, sheet);
+      std::printf("%s\n", sheet.c_str());
+      return 0;
+    }
 
     std::vector<art::Picture> pictures;
     art::addInterface(pictures);
@@ -56,7 +66,11 @@ int main(int argc, char** argv) {
     std::mutex printLock;
     auto done = [&](const art::Picture& p) {
       std::lock_guard<std::mutex> lock(printLock);
-      std::printf("%s%s\n", p.path.c_str(), p.retina ? " (+@2x)" : "");
+      std::string sizes;
+      for (const auto& v : art::variantsOf(p))
+        sizes += " " + (v.suffix.empty() ? std::string("base") : v.suffix) + " " +
+                 std::to_string(v.w) + "x" + std::to_string(v.h);
+      std::printf("%s:%s\n", p.path.c_str(), sizes.c_str());
     };
     for (const auto* p : serial) {
       art::writePicture(*p, faces, out);
@@ -65,7 +79,8 @@ int main(int argc, char** argv) {
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
     std::vector<std::thread> workers;
-    unsigned n = std::max(1u, std::thread::hardware_concurrency());
+    // Four at most: the machine is shared, and each worker holds large canvases.
+    unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
     for (unsigned t = 0; t < n; ++t) {
       workers.emplace_back([&] {
         for (size_t i; (i = next++) < parallel.size();) {

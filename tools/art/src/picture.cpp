@@ -1,5 +1,6 @@
 #include "picture.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -52,18 +53,34 @@ std::string withSuffix(const std::string& path, const std::string& suffix) {
   return path.substr(0, dot) + suffix + path.substr(dot);
 }
 
+std::vector<Variant> variantsOf(const Picture& p) {
+  std::vector<Variant> out{{"", p.w, p.h}};
+  auto scaled = [&](const char* suffix, int height, double factor) {
+    double k = height > 0 ? static_cast<double>(height) / p.h : factor;
+    out.push_back(
+        {suffix, static_cast<int>(std::lround(p.w * k)), static_cast<int>(std::lround(p.h * k))});
+  };
+  if (p.retina) {
+    scaled("@2x", p.retinaHeight, 2.0);
+    scaled("@ip5", p.ip5Height, 2.0 * 1136 / 1280);
+  }
+  if (p.quad) scaled("@4x", 0, 4.0);
+  return out;
+}
+
 void writePicture(const Picture& p, const Faces& faces, const std::string& outDir) {
-  for (int k = 1; k <= (p.retina ? 2 : 1); ++k) {
-    Canvas canvas(p.w * k, p.h * k);
-    cairo_scale(canvas.cr(), k, k);
+  for (const auto& v : variantsOf(p)) {
+    Canvas canvas(v.w, v.h);
+    cairo_scale(canvas.cr(), static_cast<double>(v.w) / p.w, static_cast<double>(v.h) / p.h);
     p.draw(canvas.cr(), Env{faces, static_cast<double>(p.w), static_cast<double>(p.h)});
-    std::string file = outDir + "/" + (k == 1 ? p.path : withSuffix(p.path, "@2x"));
+    if (p.verify) p.verify(canvas.surface());
+    std::string file = outDir + "/" + withSuffix(p.path, v.suffix);
     switch (p.format) {
       case Picture::Png:
         canvas.writePng(file);
         break;
       case Picture::Jpeg:
-        canvas.writeJpeg(file, p.quality);
+        canvas.writeJpeg(file, v.suffix.empty() || p.twinQuality == 0 ? p.quality : p.twinQuality);
         break;
       case Picture::Gif:
         canvas.writeGif(file);

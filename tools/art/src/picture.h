@@ -36,7 +36,23 @@ struct Picture {
   bool usesText;  // text layout is not thread-safe: such pictures are drawn one at a time
   std::function<void(cairo_t*, const Env&)> draw;
   int quality = 85;
+  int twinQuality = 0;  // JPEG quality of the larger twins; 0: the same as the base
+  // Pixel heights of the @2x and @ip5 twins; 0 gives twice the content area each
+  // class lays out (@2x: 2 x the base; @ip5: 2 x 1136 / 1280 of the base, for
+  // the tall iPhones' 640 x 1136).
+  int retinaHeight = 0;
+  int ip5Height = 0;
+  bool quad = false;  // also an @4x twin at four times the base, for screens scaled 3 and more
+  // Checks each drawn size and throws when it does not hold.
+  std::function<void(cairo_surface_t*)> verify = nullptr;
 };
+
+// One size of a picture: its file suffix and its pixel size.
+struct Variant {
+  std::string suffix;
+  int w, h;
+};
+std::vector<Variant> variantsOf(const Picture& p);
 
 // Reads content/catalog.tsv; throws on a malformed line or a count other than 34.
 std::vector<Examen> readCatalog(const std::string& path);
@@ -54,5 +70,30 @@ void writePicture(const Picture& p, const Faces& faces, const std::string& outDi
 void addInterface(std::vector<Picture>& out);
 void addEmblems(std::vector<Picture>& out, const std::vector<Examen>& examens);
 void addScenes(std::vector<Picture>& out, const std::vector<Examen>& examens);
+
+// The examen pictures are shown H tall in portrait. Their @2x twins cover
+// twice the 720 x 1280 content area, their @ip5 twins twice the tall iPhones'
+// 640 x 1136.
+constexpr int kRetinaHeight = 2560;
+constexpr int kIp5Height = 2272;
+constexpr int kSceneQuality = 88;
+// The twins have three to ten times the pixels: each pixel is smaller on the
+// screen and hides the coarser quantisation, and the files stay within budget.
+constexpr int kSceneTwinQuality = 80;
+// The menu button stands in the top band of the picture; a tall screen may
+// show any part of the picture's width there, so every part of the band is
+// checked: dark enough under the white button, light enough under the dark one.
+constexpr double kButtonBand = 0.12;  // of the picture's height
+constexpr int kButtonBandParts = 8;
+constexpr double kWhiteButtonMaxLuminance = 0.50;
+constexpr double kDarkButtonMinLuminance = 0.62;
+// Mean luminance of each part of the top band, from the left.
+std::vector<double> buttonBandLuminance(cairo_surface_t* s);
+// Throws when the band does not suit the row's menu button.
+void checkButtonTone(cairo_surface_t* s, bool whiteButton, const std::string& name);
+
+// All examen pictures side by side, each with its emblem and title, in one PNG.
+void writeContactSheet(const std::vector<Examen>& examens, const Faces& faces,
+                       const std::string& path);
 
 }  // namespace art

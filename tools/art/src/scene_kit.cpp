@@ -1,5 +1,7 @@
 #include "scene_kit.h"
 
+#include "picture.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -10,9 +12,71 @@ void SceneKit::sky(std::initializer_list<Stop> stops) {
   cairo_rectangle(cr_, 0, 0, w_, h_);
   setPattern(cr_, linear(0, 0, 0, h_, stops));
   cairo_fill(cr_);
+  // The air between the viewer and far things takes the colour of the sky near
+  // the horizon.
+  haze_ = (stops.end() - 1)->colour;
+  haze_.a = 1;
+  // Soft veils of lighter and warmer air, so that no sky is one flat gradient.
+  Rng rng(static_cast<uint64_t>(stops.begin()->colour.r * 1000 + stops.size() * 77));
+  for (int i = 0; i < 7; ++i) {
+    double cx = rng.uniform(-0.1, 1.1), cy = rng.uniform(0.05, 0.6), r = rng.uniform(0.25, 0.6);
+    Colour tint = rng.below(2) ? hex("#fff4e4", rng.uniform(0.05, 0.1))
+                               : hex("#7f93c0", rng.uniform(0.04, 0.08));
+    cairo_save(cr_);
+    cairo_translate(cr_, X(cx), Y(cy));
+    cairo_scale(cr_, 2.4, 0.55);
+    cairo_rectangle(cr_, -w_, -h_, 2 * w_, 2 * h_);
+    setPattern(cr_, radial(0, 0, 0, S(r), {{0, tint}, {1, withAlpha(tint, 0)}}));
+    cairo_fill(cr_);
+    cairo_restore(cr_);
+  }
+}
+
+void SceneKit::paintShape(const Colour& c, double x0, double y0, double x1, double y1,
+                          double grain) {
+  cairo_save(cr_);
+  setColour(cr_, c);
+  cairo_fill_preserve(cr_);
+  cairo_clip(cr_);
+  cairo_new_path(cr_);
+  // Light from the scene's light: the side facing it warms, the far side cools.
+  double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+  double dx = X(light_x_) - cx, dy = Y(light_y_) - cy, d = std::hypot(dx, dy) + 1e-9;
+  double r = std::hypot(x1 - x0, y1 - y0) / 2 + 1;
+  Colour lit = withAlpha(mix(c, hex("#fff1d6"), 0.55), 0.38 * c.a);
+  Colour shade = withAlpha(mix(c, hex("#1c2740"), 0.55), 0.34 * c.a);
+  cairo_rectangle(cr_, x0 - 2, y0 - 2, x1 - x0 + 4, y1 - y0 + 4);
+  setPattern(cr_,
+             linear(cx + dx / d * r, cy + dy / d * r, cx - dx / d * r, cy - dy / d * r,
+                    {{0, lit}, {0.45, withAlpha(lit, 0)}, {0.6, withAlpha(shade, 0)}, {1, shade}}));
+  cairo_fill(cr_);
+  // Brush marks: short strokes of lighter and darker paint over the area.
+  if (grain > 0) {
+    Rng rng(static_cast<uint64_t>(x0 * 7 + y0 * 131 + x1 * 17 + y1 * 3 + c.g * 4096));
+    double unit = S(0.011) * grain;
+    int n = static_cast<int>(std::clamp((x1 - x0) * (y1 - y0) / (unit * unit) * 0.8, 12.0, 900.0));
+    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+    for (int i = 0; i < n; ++i) {
+      double px = rng.uniform(x0, x1), py = rng.uniform(y0, y1);
+      double len = unit * rng.uniform(0.6, 1.8), a = -M_PI / 2 + rng.uniform(-0.7, 0.7);
+      bool light = rng.below(2) == 0;
+      setColour(cr_,
+                withAlpha(mix(c, light ? hex("#fff5e0") : hex("#16203a"), rng.uniform(0.15, 0.35)),
+                          rng.uniform(0.1, 0.22) * c.a));
+      cairo_set_line_width(cr_, unit * rng.uniform(0.18, 0.4));
+      cairo_move_to(cr_, px, py);
+      cairo_rel_curve_to(cr_, std::cos(a) * len * 0.3, std::sin(a) * len * 0.3,
+                         std::cos(a + 0.3) * len * 0.7, std::sin(a + 0.3) * len * 0.7,
+                         std::cos(a) * len, std::sin(a) * len);
+      cairo_stroke(cr_);
+    }
+  }
+  cairo_restore(cr_);
 }
 
 void SceneKit::glow(double x, double y, double r, const Colour& c) {
+  light_x_ = x;
+  light_y_ = y;
   cairo_rectangle(cr_, 0, 0, w_, h_);
   setPattern(cr_, radial(X(x), Y(y), 0, S(r),
                          {{0, c}, {0.35, withAlpha(c, c.a * 0.45)}, {1, withAlpha(c, 0)}}));
@@ -76,9 +140,20 @@ void SceneKit::cloud(double x, double y, double width, const Colour& c, uint64_t
     cairo_arc(cr_, cx, base - r * 0.55, r, 0, 2 * M_PI);
   }
   roundedRect(cr_, X(x) - W * 1.05, base - W * 0.16, W * 2.1, W * 0.16, W * 0.08);
-  // One colour over the union of the puffs: overlaps do not darken.
+  // One colour over the union of the puffs: overlaps do not darken. Lit from
+  // above, shaded beneath.
+  cairo_save(cr_);
   setColour(cr_, c);
+  cairo_fill_preserve(cr_);
+  cairo_clip(cr_);
+  cairo_new_path(cr_);
+  cairo_rectangle(cr_, X(x) - W * 1.2, base - W, W * 2.4, W * 1.1);
+  setPattern(cr_, linear(0, base - W * 0.9, 0, base,
+                         {{0, hex("#fffaf0", 0.35 * c.a)},
+                          {0.5, hex("#fffaf0", 0)},
+                          {1, hex("#6f7f9f", 0.3 * c.a)}}));
   cairo_fill(cr_);
+  cairo_restore(cr_);
   cairo_restore(cr_);
 }
 
@@ -109,8 +184,28 @@ SceneKit::Surface SceneKit::hills(uint64_t seed, double base, double amp, double
   }
   cairo_line_to(cr_, w_, h_ + 2);
   cairo_close_path(cr_);
+  cairo_path_t* outline = cairo_copy_path(cr_);
   setPattern(cr_, linear(0, Y(minY), 0, h_, {{0, top}, {1, bottom}}));
   cairo_fill(cr_);
+  // Light, brush and air: far ridges lose their colour into the haze.
+  cairo_append_path(cr_, outline);
+  paintShape(withAlpha(mix(top, bottom, 0.5), 0.6), 0, Y(minY), w_, h_,
+             1.0 + (base > 0.75 ? 0.8 : 0));
+  double far = std::clamp((0.92 - base) / 0.45, 0.0, 1.0);
+  if (far > 0) {
+    cairo_append_path(cr_, outline);
+    setPattern(cr_, linear(0, Y(minY), 0, Y(base + amp + 0.2),
+                           {{0, withAlpha(haze_, 0.42 * far)}, {1, withAlpha(haze_, 0.08 * far)}}));
+    cairo_fill(cr_);
+  }
+  // The crest catches the light.
+  cairo_move_to(cr_, 0, Y(s(0)));
+  for (int i = 1; i <= n; ++i)
+    cairo_line_to(cr_, X(static_cast<double>(i) / n), Y(s(static_cast<double>(i) / n)));
+  cairo_set_line_width(cr_, S(0.004));
+  setColour(cr_, withAlpha(mix(top, hex("#fff3dc"), 0.5), 0.35));
+  cairo_stroke(cr_);
+  cairo_path_destroy(outline);
   return s;
 }
 
@@ -186,8 +281,7 @@ void SceneKit::pine(double x, double base, double height, const Colour& c) {
     cairo_line_to(cr_, cx - half, bot);
     cairo_close_path(cr_);
   }
-  setColour(cr_, c);
-  cairo_fill(cr_);
+  paintShape(c, cx - hw * 1.1, b - hh, cx + hw * 1.1, b, 0.5);
 }
 
 void SceneKit::roundTree(double x, double base, double height, const Colour& leaf,
@@ -201,8 +295,7 @@ void SceneKit::roundTree(double x, double base, double height, const Colour& lea
   cairo_arc(cr_, cx - hh * 0.18, b - hh * 0.52, hh * 0.2, 0, 2 * M_PI);
   cairo_new_sub_path(cr_);
   cairo_arc(cr_, cx + hh * 0.19, b - hh * 0.54, hh * 0.21, 0, 2 * M_PI);
-  setColour(cr_, leaf);
-  cairo_fill(cr_);
+  paintShape(leaf, cx - hh * 0.4, b - hh * 0.96, cx + hh * 0.4, b - hh * 0.33, 0.6);
 }
 
 void SceneKit::cypress(double x, double base, double height, const Colour& c) {
@@ -210,8 +303,7 @@ void SceneKit::cypress(double x, double base, double height, const Colour& c) {
   cairo_move_to(cr_, cx, b - hh);
   cairo_curve_to(cr_, cx + hw * 1.3, b - hh * 0.6, cx + hw, b - hh * 0.1, cx, b);
   cairo_curve_to(cr_, cx - hw, b - hh * 0.1, cx - hw * 1.3, b - hh * 0.6, cx, b - hh);
-  setColour(cr_, c);
-  cairo_fill(cr_);
+  paintShape(c, cx - hw * 1.3, b - hh, cx + hw * 1.3, b, 0.4);
 }
 
 namespace {
@@ -508,7 +600,18 @@ void SceneKit::bokeh(uint64_t seed, int n, double y0, double y1, double rMax, co
 }
 
 void SceneKit::buttonTone(bool whiteButton) {
-  Colour c = whiteButton ? hex("#14262d", 0.42) : hex("#ffffff", 0.5);
+  // Only as much as the picture needs: a sky already light (or dark) enough
+  // under the button keeps its own colour.
+  std::vector<double> band = buttonBandLuminance(cairo_get_target(cr_));
+  double worst = whiteButton ? *std::max_element(band.begin(), band.end())
+                             : *std::min_element(band.begin(), band.end());
+  Colour c = whiteButton ? hex("#14262d") : hex("#ffffff");
+  double ink = whiteButton ? 0.13 : 1.0;  // the overlay's own luminance
+  double target = whiteButton ? kWhiteButtonMaxLuminance - 0.06 : kDarkButtonMinLuminance + 0.06;
+  double need = (worst - target) / (worst - ink);
+  if (need <= 0) return;
+  // The band's mean gets about 0.6 of the overlay's strength at its top.
+  c.a = std::min(0.85, need / 0.6);
   cairo_rectangle(cr_, 0, 0, w_, Y(0.24));
   setPattern(cr_, linear(0, 0, 0, Y(0.24),
                          {{0, c}, {0.45, withAlpha(c, c.a * 0.45)}, {1, withAlpha(c, 0)}}));

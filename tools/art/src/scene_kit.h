@@ -78,8 +78,14 @@ class SceneKit {
   void buttonTone(bool whiteButton);
 
  private:
+  // Fills the current path with c, then lays light from the scene's light and
+  // brush marks of size `grain` over it, inside the bounds (pixels).
+  void paintShape(const Colour& c, double x0, double y0, double x1, double y1, double grain);
+
   cairo_t* cr_;
   double w_, h_;
+  Colour haze_{0.85, 0.88, 0.92, 1};
+  double light_x_ = 0.7, light_y_ = 0.3;  // where the light comes from (fractions)
 };
 
 }  // namespace art

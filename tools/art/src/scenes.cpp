@@ -4,6 +4,9 @@
 #include <functional>
 #include <string>
 
+#include <stdexcept>
+
+#include "finish.h"
 #include "picture.h"
 #include "scene_kit.h"
 
@@ -83,21 +86,53 @@ void worry(K& k) {
   k.birds(49, 0.62, 0.3, 4, 0.011, hex("#ffffff", 0.8));
 }
 
-// 5 Forgiveness: a stone bridge over a river in a pale misty dawn.
+// 5 Forgiveness: an old stone bridge over a quiet river at dawn: the way across
+// is open again. The bridge stands on both banks and its mirror lies on the water.
 void forgiveness(K& k) {
-  k.sky({{0, hex("#eef1f3")}, {0.4, hex("#f3e3e0")}, {0.7, hex("#e8c9cf")}});
-  k.glow(0.5, 0.5, 0.5, hex("#fff4ea", 0.9));
-  k.hills(51, 0.52, 0.08, 1.1, hex("#c9b9cc"), hex("#d8cbd6"), true);
-  k.mist(0.55, 0.12, hex("#ffffff", 0.7));
-  k.hills(52, 0.64, 0.06, 0.9, hex("#a99bb7"), hex("#b6a9c2"));
-  k.water(0.7, hex("#d9cad8"), hex("#8e87a8"), hex("#ffffff", 0.6), 53);
-  k.hills(54, 0.76, 0.03, 0.7, hex("#6f6a8f"), hex("#5c587c"));
-  k.bridge(0.3, 0.7, 0.66, 0.12, hex("#544e73"));
+  k.sky(
+      {{0, hex("#bcd3ea")}, {0.28, hex("#e6d5e2")}, {0.5, hex("#f7d6b8")}, {0.62, hex("#fbe2c4")}});
+  k.glow(0.64, 0.5, 0.5, hex("#fff1d9", 0.85));
+  k.cloud(0.2, 0.27, 0.3, hex("#fbe9e6", 0.65), 58);
+  k.cloud(0.84, 0.2, 0.22, hex("#f6e4ea", 0.55), 59);
+  k.hills(51, 0.5, 0.08, 1.1, hex("#b6abc8"), hex("#c9bfd3"), true);
+  k.hills(52, 0.57, 0.04, 0.9, hex("#9397b4"), hex("#a5a9c0"));
+  const double water = 0.6;
+  k.water(water, hex("#f1dccf"), hex("#7e86a7"), hex("#fff6ea", 0.55), 53);
+  cairo_t* cr = k.cr();
+  // The bridge's reflection first, faint and broken by the ripples.
+  cairo_save(cr);
+  cairo_rectangle(cr, 0, k.Y(water), k.X(1), k.Y(1 - water));
+  cairo_clip(cr);
+  cairo_translate(cr, 0, k.Y(2 * (water + 0.035)));
+  cairo_scale(cr, 1, -1);
+  cairo_push_group(cr);
+  K mirror(cr, k.X(1), k.Y(1));
+  mirror.bridge(0.27, 0.73, 0.6, 0.13, hex("#5b5778"));
+  cairo_pop_group_to_source(cr);
+  cairo_paint_with_alpha(cr, 0.3);
+  cairo_restore(cr);
+  // Banks that open toward us, as the river comes closer.
+  for (int side = 0; side < 2; ++side) {
+    double m = side ? -1 : 1, x0 = side ? 1 : 0;
+    cairo_move_to(cr, k.X(x0), k.Y(0.59));
+    cairo_curve_to(cr, k.X(x0 + m * 0.2), k.Y(0.6), k.X(x0 + m * 0.29), k.Y(0.62),
+                   k.X(x0 + m * 0.3), k.Y(0.645));
+    cairo_curve_to(cr, k.X(x0 + m * 0.27), k.Y(0.78), k.X(x0 + m * 0.16), k.Y(0.9),
+                   k.X(x0 + m * 0.1), k.Y(1.01));
+    cairo_line_to(cr, k.X(x0), k.Y(1.01));
+    cairo_close_path(cr);
+    setPattern(cr, linear(0, k.Y(0.6), 0, k.Y(1), {{0, hex("#7d8a76")}, {1, hex("#4f5d50")}}));
+    cairo_fill(cr);
+  }
+  k.bridge(0.27, 0.73, 0.6, 0.13, hex("#5b5778"));
   k.forest(
-      55, [](double) { return 0.74; }, 0.0, 0.25, 7, 0.1, hex("#5a5579"), 2);
+      55, [](double) { return 0.615; }, 0.0, 0.2, 6, 0.11, hex("#5a5d78"), 2);
   k.forest(
-      56, [](double) { return 0.74; }, 0.76, 1.0, 6, 0.1, hex("#5a5579"), 2);
-  k.birds(57, 0.55, 0.28, 3, 0.014, hex("#6f6a8f", 0.6));
+      56, [](double) { return 0.615; }, 0.81, 1.0, 5, 0.11, hex("#5a5d78"), 2);
+  k.grass(
+      57, [](double x) { return x < 0.5 ? 0.98 - x * 0.4 : 0.58 + x * 0.4; }, 90, 0.06,
+      hex("#3f4c42", 0.8));
+  k.birds(54, 0.55, 0.28, 3, 0.014, hex("#6f6a8f", 0.6));
 }
 
 // 6 Joy: a meadow of flowers under a bright sun.
@@ -163,14 +198,16 @@ void work(K& k) {
   k.roundTree(0.48, 0.69, 0.1, hex("#6e8f5a"), hex("#4e5a3a"));
 }
 
-// 9 The Body: a wide beach, waves running up the sand, a pale bright sky.
+// 9 The Body: a wide beach in the clear morning, waves running up the sand.
 void bodyScene(K& k) {
-  k.sky({{0, hex("#eef5f7")}, {0.4, hex("#cfe6ee")}, {0.55, hex("#b4d9e6")}});
-  k.glow(0.7, 0.2, 0.5, hex("#ffffff", 0.9));
-  k.cloud(0.3, 0.35, 0.28, hex("#ffffff", 0.8), 91);
-  k.hills(93, 0.53, 0.05, 0.6, hex("#9cbfbf"), hex("#a9c8c4"));
-  k.water(0.55, hex("#8fc6d6"), hex("#3f8ea8"), hex("#ffffff", 0.7), 92, 0.78);
+  k.sky({{0, hex("#a9cfe8")}, {0.3, hex("#c6e1ee")}, {0.52, hex("#f4e6cc")}});
+  k.glow(0.72, 0.22, 0.45, hex("#fffbe9", 0.85));
+  k.cloud(0.3, 0.33, 0.28, hex("#ffffff", 0.8), 91);
+  k.cloud(0.8, 0.42, 0.18, hex("#fff6ec", 0.7), 95);
+  k.hills(93, 0.53, 0.05, 0.6, hex("#8fb4bb"), hex("#a0c2c2"));
+  k.water(0.55, hex("#7fbfd2"), hex("#2f7f9c"), hex("#ffffff", 0.7), 92, 0.78);
   cairo_t* cr = k.cr();
+  // Wet sand darker at the water's edge, dry sand paler beyond.
   cairo_move_to(cr, 0, k.Y(0.74));
   for (int i = 0; i <= 40; ++i) {
     double x = i / 40.0;
@@ -179,7 +216,8 @@ void bodyScene(K& k) {
   cairo_line_to(cr, k.X(1), k.Y(1.01));
   cairo_line_to(cr, 0, k.Y(1.01));
   cairo_close_path(cr);
-  setPattern(cr, linear(0, k.Y(0.72), 0, k.Y(1), {{0, hex("#f3e5c8")}, {1, hex("#dcc297")}}));
+  setPattern(cr, linear(0, k.Y(0.72), 0, k.Y(1),
+                        {{0, hex("#cdb896")}, {0.25, hex("#ecdcbc")}, {1, hex("#e2c79b")}}));
   cairo_fill_preserve(cr);
   cairo_set_line_width(cr, k.S(0.008));
   setColour(cr, hex("#ffffff", 0.85));
@@ -187,29 +225,44 @@ void bodyScene(K& k) {
   k.birds(94, 0.5, 0.3, 3, 0.013, hex("#46707e", 0.7));
 }
 
-// 10 The Earth: a green valley, forests and a river under a pale sky.
+// 10 The Earth: a green valley in the morning, forests, and a river that comes
+// down from the mountains.
 void earth(K& k) {
-  k.sky({{0, hex("#f1f5f0")}, {0.35, hex("#d9ebe6")}, {0.55, hex("#bcdad6")}});
-  k.glow(0.35, 0.3, 0.5, hex("#ffffff", 0.9));
-  auto far = k.hills(101, 0.44, 0.1, 1.0, hex("#a6c3c4"), hex("#b9d1cb"), true);
-  k.caps(far, 0.03, hex("#eef4f2"), 0.4);
-  k.hills(102, 0.58, 0.06, 0.9, hex("#7fae8e"), hex("#8fba93"));
-  auto mid = k.hills(103, 0.68, 0.05, 0.7, hex("#5c9670"), hex("#6aa476"));
-  k.forest(104, mid, 0.0, 1.0, 22, 0.07, hex("#3f7a58"), 0);
-  k.road({{0.45, 1.02}, {0.55, 0.9}, {0.42, 0.8}, {0.52, 0.72}}, 0.2, 0.02, hex("#8fc5d6"));
-  auto near = k.hills(105, 0.86, 0.04, 0.6, hex("#4f8a5e"), hex("#3d744d"));
+  k.sky({{0, hex("#aecde6")}, {0.3, hex("#cde2ea")}, {0.5, hex("#f1e8cf")}});
+  k.glow(0.35, 0.32, 0.45, hex("#fff8e2", 0.8));
+  k.cloud(0.72, 0.24, 0.26, hex("#ffffff", 0.75), 108);
+  auto far = k.hills(101, 0.44, 0.1, 1.0, hex("#9bb7c2"), hex("#b1c9c8"), true);
+  k.caps(far, 0.03, hex("#f4f7f6"), 0.4);
+  auto second = k.hills(102, 0.58, 0.06, 0.9, hex("#7fae8e"), hex("#8fba93"));
+  // The river leaves the foot of the mountains, crosses the valley and comes to us.
+  k.road({{0.5, 1.02},
+          {0.58, 0.9},
+          {0.46, 0.8},
+          {0.54, 0.7},
+          {0.5, 0.62},
+          {0.53, second(0.53) + 0.004}},
+         0.2, 0.006, hex("#8fc5d9"));
+  auto mid = k.hills(103, 0.74, 0.03, 0.7, hex("#5c9670"), hex("#6aa476"));
+  k.forest(104, mid, 0.0, 0.4, 10, 0.07, hex("#3f7a58"), 0);
+  k.forest(109, mid, 0.64, 1.0, 9, 0.07, hex("#3f7a58"), 0);
+  k.road({{0.5, 1.02}, {0.58, 0.9}, {0.5, mid(0.5) - 0.01}}, 0.2, 0.12, hex("#86bed3"));
+  auto near = k.hills(105, 0.9, 0.03, 0.6, hex("#4f8a5e"), hex("#3d744d"));
   k.forest(106, near, 0.0, 0.3, 5, 0.16, hex("#2f6246"), 0);
   k.forest(107, near, 0.75, 1.0, 4, 0.16, hex("#2f6246"), 0);
 }
 
-// 11 Silence: a still lake mirroring the mountains, morning mist.
+// 11 Silence: a still lake mirroring the mountains at first light.
 void silence(K& k) {
-  k.sky({{0, hex("#f4f6f8")}, {0.3, hex("#e0e8ef")}, {0.5, hex("#c8d6e3")}});
-  auto far = k.hills(111, 0.42, 0.14, 1.1, hex("#9fb1c6"), hex("#b4c2d2"), true);
-  k.caps(far, 0.04, hex("#f3f6f9"), 0.36);
-  k.hills(112, 0.5, 0.06, 0.9, hex("#7f95ad"), hex("#8ea2b7"));
-  k.mist(0.5, 0.08, hex("#ffffff", 0.8));
-  k.water(0.52, hex("#c1cfdd"), hex("#8197b0"), hex("#ffffff", 0.55), 113);
+  k.sky({{0, hex("#b4c8e4")},
+         {0.28, hex("#d6d5ea")},
+         {0.45, hex("#f2dccf")},
+         {0.52, hex("#f7e4d2")}});
+  k.glow(0.42, 0.46, 0.4, hex("#fff0de", 0.8));
+  auto far = k.hills(111, 0.42, 0.14, 1.1, hex("#95a8c4"), hex("#adbcd2"), true);
+  k.caps(far, 0.04, hex("#fbf3f0"), 0.36);
+  k.hills(112, 0.5, 0.06, 0.9, hex("#74899f"), hex("#8598ae"));
+  k.mist(0.5, 0.06, hex("#fff6ee", 0.7));
+  k.water(0.52, hex("#e9d9d6"), hex("#6f87a3"), hex("#ffffff", 0.45), 113);
   // The mountains again, upside down and faint, on the water.
   cairo_t* cr = k.cr();
   cairo_save(cr);
@@ -219,21 +272,22 @@ void silence(K& k) {
   cairo_scale(cr, 1, -1);
   cairo_push_group(cr);
   K mirror(cr, k.X(1), k.Y(1));
-  mirror.hills(111, 0.42, 0.14, 1.1, hex("#9fb1c6"), hex("#b4c2d2"), true);
+  mirror.hills(111, 0.42, 0.14, 1.1, hex("#95a8c4"), hex("#adbcd2"), true);
   cairo_pop_group_to_source(cr);
   cairo_paint_with_alpha(cr, 0.35);
   cairo_restore(cr);
-  k.hills(114, 0.93, 0.02, 0.5, hex("#5d7085"), hex("#4b5d70"));
+  k.hills(114, 0.93, 0.02, 0.5, hex("#4f6178"), hex("#3f5064"));
   k.grass(
-      115, [](double x) { return 0.92 + 0.01 * std::sin(x * 7); }, 160, 0.07, hex("#4b5d70", 0.9));
+      115, [](double x) { return 0.92 + 0.01 * std::sin(x * 7); }, 160, 0.07, hex("#3f5064", 0.9));
 }
 
 // 12 A Hard Conversation: two trees on either bank of a stream, clouds parting.
 void conversation(K& k) {
-  k.sky({{0, hex("#f1f0f2")}, {0.35, hex("#d8d6e3")}, {0.6, hex("#b9b9d0")}});
-  k.rays(0.5, 0.2, 6, 1.0, M_PI / 2, hex("#ffffff", 0.3));
-  k.cloud(0.22, 0.3, 0.38, hex("#c6c5d6", 0.9), 121);
-  k.cloud(0.8, 0.26, 0.4, hex("#cfcedc", 0.9), 122);
+  k.sky({{0, hex("#c4cde6")}, {0.3, hex("#dcd3e4")}, {0.6, hex("#efc9b8")}});
+  k.glow(0.5, 0.34, 0.3, hex("#fff3df", 0.7));
+  k.rays(0.5, 0.2, 6, 1.0, M_PI / 2, hex("#fff8ec", 0.3));
+  k.cloud(0.22, 0.3, 0.38, hex("#a9a6c4", 0.9), 121);
+  k.cloud(0.8, 0.26, 0.4, hex("#b4b0cc", 0.9), 122);
   k.hills(123, 0.6, 0.05, 1.0, hex("#9e9fb8"), hex("#aeb0c4"));
   k.water(0.68, hex("#c3c5d6"), hex("#7d819f"), hex("#ffffff", 0.5), 124);
   auto left = [](double x) { return 0.66 + (x - 0.05) * (x - 0.05) * 0.9; };
@@ -273,21 +327,83 @@ void decision(K& k) {
       137, [](double) { return 0.99; }, 180, 0.1, hex("#5f8a4a", 0.85));
 }
 
-// 14 The Poor: a town at dusk, warm windows lit along the street.
+// 14 The Poor: a humble hamlet at dusk on a bare slope: huts of mud and
+// patched tin, one shared fire, washing on a line, a footpath of dust.
 void poor(K& k) {
-  k.sky({{0, hex("#2e3f63")}, {0.45, hex("#8b7ea3")}, {0.7, hex("#f0b68e")}});
-  k.glow(0.7, 0.68, 0.45, hex("#ffd4a0", 0.8));
-  k.stars(141, 40, 0.3, hex("#ffffff", 0.7));
-  k.hills(142, 0.62, 0.04, 0.9, hex("#7a6c8c"), hex("#8b7b96"));
-  auto ground = k.hills(143, 0.74, 0.02, 0.5, hex("#4d4561"), hex("#3b354c"));
-  const char* walls[] = {"#5d5270", "#675b78", "#54496a"};
-  for (int i = 0; i < 12; ++i) {
-    double x = 0.04 + i * 0.085;
-    k.house(x, ground(x) + 0.03, 0.07 + (i % 3) * 0.015, hex(walls[i % 3]), hex("#3f3652"),
-            hex("#ffcf7d"), i % 2 == 0);
+  k.sky(
+      {{0, hex("#33466b")}, {0.4, hex("#8a7aa0")}, {0.62, hex("#e9a884")}, {0.7, hex("#f3c195")}});
+  k.glow(0.22, 0.64, 0.42, hex("#ffcf98", 0.75));
+  k.hills(142, 0.6, 0.05, 0.9, hex("#7d6f8e"), hex("#8e7f98"));
+  auto slope = [](double x) { return 0.7 + 0.1 * x + 0.015 * std::sin(x * 11); };
+  cairo_t* cr = k.cr();
+  cairo_move_to(cr, 0, k.Y(1.01));
+  for (int i = 0; i <= 60; ++i) cairo_line_to(cr, k.X(i / 60.0), k.Y(slope(i / 60.0)));
+  cairo_line_to(cr, k.X(1), k.Y(1.01));
+  cairo_close_path(cr);
+  setPattern(cr, linear(0, k.Y(0.7), 0, k.Y(1), {{0, hex("#6b5a5a")}, {1, hex("#3e3440")}}));
+  cairo_fill(cr);
+  // Huts of different sizes, leaning a little; roofs of patched sheets.
+  Rng rng(143);
+  const double xs[] = {0.16, 0.31, 0.43, 0.62, 0.78};
+  for (int i = 0; i < 5; ++i) {
+    double x = xs[i], b = slope(x) + 0.015, s = k.S(0.07 + 0.03 * rng.uniform());
+    double cx = k.X(x), by = k.Y(b), lean = rng.uniform(-0.06, 0.06);
+    cairo_move_to(cr, cx - s * 0.6, by);
+    cairo_line_to(cr, cx - s * (0.58 - lean), by - s * 0.55);
+    cairo_line_to(cr, cx + s * (0.6 + lean), by - s * 0.6);
+    cairo_line_to(cr, cx + s * 0.6, by);
+    cairo_close_path(cr);
+    setColour(cr, mix(hex("#7a6152"), hex("#5b4a48"), rng.uniform()));
+    cairo_fill(cr);
+    for (int p = 0; p < 3; ++p) {  // roof sheets, each its own shade
+      double a = -0.72 + p * 0.48;
+      cairo_move_to(cr, cx + s * a, by - s * (0.56 + 0.02 * p) - s * 0.06);
+      cairo_line_to(cr, cx + s * (a + 0.52), by - s * (0.6 + 0.02 * p) - s * 0.08);
+      cairo_line_to(cr, cx + s * (a + 0.52), by - s * (0.52 + 0.02 * p));
+      cairo_line_to(cr, cx + s * a, by - s * (0.5 + 0.02 * p));
+      cairo_close_path(cr);
+      setColour(cr, mix(hex("#8c8a92"), hex("#6e5e5a"), rng.uniform()));
+      cairo_fill(cr);
+    }
+    cairo_rectangle(cr, cx - s * 0.12, by - s * 0.36, s * 0.2, s * 0.36);
+    setColour(cr, hex("#2e2630"));
+    cairo_fill(cr);
+    if (i % 2 == 0) {  // a lamp inside
+      cairo_rectangle(cr, cx + s * 0.22, by - s * 0.36, s * 0.14, s * 0.12);
+      setColour(cr, hex("#ffc870"));
+      cairo_fill(cr);
+    }
   }
-  k.glow(0.5, 0.9, 0.3, hex("#ffcf8a", 0.25));
-  k.road({{0.5, 1.02}, {0.5, 0.78}}, 0.5, 0.05, hex("#6c6076"));
+  // Washing on a line between two posts.
+  double y0 = slope(0.5) - 0.07;
+  setColour(cr, hex("#3a3038"));
+  cairo_set_line_width(cr, k.S(0.004));
+  cairo_move_to(cr, k.X(0.49), k.Y(slope(0.49)));
+  cairo_line_to(cr, k.X(0.49), k.Y(y0));
+  cairo_move_to(cr, k.X(0.58), k.Y(slope(0.58)));
+  cairo_line_to(cr, k.X(0.58), k.Y(y0 + 0.005));
+  cairo_stroke(cr);
+  cairo_set_line_width(cr, k.S(0.0015));
+  cairo_move_to(cr, k.X(0.49), k.Y(y0));
+  cairo_curve_to(cr, k.X(0.52), k.Y(y0 + 0.012), k.X(0.55), k.Y(y0 + 0.012), k.X(0.58),
+                 k.Y(y0 + 0.005));
+  cairo_stroke(cr);
+  const char* cloth[] = {"#c9735a", "#e6d2a8", "#6f8fb0", "#d7a95c"};
+  for (int i = 0; i < 4; ++i) {
+    double x = 0.5 + i * 0.019;
+    cairo_rectangle(cr, k.X(x), k.Y(y0 + 0.008), k.S(0.018), k.S(0.026 + 0.006 * (i % 2)));
+    setColour(cr, hex(cloth[i]));
+    cairo_fill(cr);
+  }
+  // The shared fire, its glow on the ground and its smoke rising.
+  double fx = 0.54, fy = slope(0.54) + 0.06;
+  k.glow(fx, fy, 0.16, hex("#ffb060", 0.55));
+  k.disc(fx, fy, 0.012, hex("#ffd27a"));
+  for (int i = 0; i < 6; ++i)
+    k.disc(fx - 0.01 * i + 0.004 * std::sin(i * 1.7), fy - 0.05 - i * 0.045, 0.02 + 0.012 * i,
+           hex("#c8bcc4", 0.1));
+  k.road({{0.3, 1.02}, {0.42, 0.92}, {0.5, slope(0.5) + 0.07}}, 0.16, 0.03, hex("#8a7060", 0.8));
+  k.grass(144, slope, 80, 0.03, hex("#3e3440", 0.8));
 }
 
 // 15 Hope: sunrise behind the mountains, rays across the sky.
@@ -467,16 +583,62 @@ void patience(K& k) {
   k.cypress(0.92, 0.65, 0.16, hex("#4f7f4f"));
 }
 
-// 23 Desolation: a bare tree in a grey fog, soft rain.
+// 23 Desolation: a dry lake bed under a low grey-violet sky: cracked earth, an
+// old boat left on it, a broken fence running away toward the hills.
 void desolation(K& k) {
-  k.sky({{0, hex("#eef0f1")}, {0.4, hex("#d4d9dc")}, {0.7, hex("#b7bec3")}});
-  k.rain(231, 260, 0.9, hex("#8e989f", 0.35));
-  k.hills(232, 0.6, 0.04, 0.9, hex("#aab3b8"), hex("#b6bec2"));
-  k.mist(0.62, 0.1, hex("#f2f4f5", 0.8));
-  auto g = k.hills(233, 0.78, 0.03, 0.6, hex("#8c969c"), hex("#747e85"));
-  k.bareTree(0.62, g(0.62) + 0.01, 0.42, hex("#4e565c"), 234);
-  k.grass(235, g, 140, 0.05, hex("#5f686e", 0.8));
-  k.birds(236, 0.3, 0.36, 1, 0.012, hex("#6a737a", 0.7));
+  k.sky(
+      {{0, hex("#c3c9da")}, {0.3, hex("#cfcad6")}, {0.55, hex("#dcc9bd")}, {0.62, hex("#e2cfbd")}});
+  k.cloud(0.25, 0.3, 0.5, hex("#a9aec2", 0.75), 237);
+  k.cloud(0.75, 0.36, 0.45, hex("#b3b3c4", 0.7), 238);
+  k.hills(232, 0.58, 0.04, 0.9, hex("#9d9aab"), hex("#aba6b2"));
+  auto g = k.hills(233, 0.64, 0.015, 0.6, hex("#c2ae95"), hex("#a48f7a"));
+  cairo_t* cr = k.cr();
+  // Cracks in the dried mud, wider and nearer toward us.
+  Rng rng(234);
+  for (int i = 0; i < 70; ++i) {
+    double t = rng.uniform(), y = 0.66 + 0.34 * t * t, x = rng.uniform(-0.05, 1.0);
+    cairo_move_to(cr, k.X(x), k.Y(y));
+    for (int j = 0; j < 4; ++j) {
+      x += rng.uniform(0.01, 0.04) * (0.4 + t);
+      cairo_line_to(cr, k.X(x), k.Y(y + rng.uniform(-0.01, 0.01) * (0.3 + t)));
+    }
+    cairo_set_line_width(cr, k.S(0.001 + 0.003 * t));
+    setColour(cr, hex("#6e5c52", 0.55));
+    cairo_stroke(cr);
+  }
+  // The stranded boat, tilted on its side.
+  cairo_save(cr);
+  cairo_translate(cr, k.X(0.66), k.Y(0.8));
+  cairo_rotate(cr, -0.12);
+  double s = k.S(0.16);
+  cairo_move_to(cr, -s, -s * 0.12);
+  cairo_curve_to(cr, -s * 0.6, s * 0.22, s * 0.6, s * 0.22, s, -s * 0.16);
+  cairo_line_to(cr, s * 0.85, -s * 0.05);
+  cairo_curve_to(cr, s * 0.5, s * 0.12, -s * 0.5, s * 0.12, -s * 0.85, -s * 0.02);
+  cairo_close_path(cr);
+  setColour(cr, hex("#5d5352"));
+  cairo_fill(cr);
+  cairo_move_to(cr, -s * 0.95, -s * 0.13);
+  cairo_curve_to(cr, -s * 0.6, s * 0.02, s * 0.6, s * 0.02, s * 0.95, -s * 0.17);
+  cairo_set_line_width(cr, s * 0.04);
+  setColour(cr, hex("#8a7568"));
+  cairo_stroke(cr);
+  cairo_restore(cr);
+  // A fence of leaning posts, some fallen, the wire gone.
+  for (int i = 0; i < 9; ++i) {
+    double t = i / 8.0, x = 0.06 + 0.38 * t, y = 0.95 - 0.28 * t, h = 0.12 * (1 - 0.7 * t);
+    if (i == 3 || i == 6) continue;
+    double lean = rng.uniform(-0.25, 0.25);
+    cairo_move_to(cr, k.X(x), k.Y(y));
+    cairo_line_to(cr, k.X(x) + k.S(h) * std::sin(lean), k.Y(y) - k.S(h) * std::cos(lean));
+    cairo_set_line_width(cr, k.S(0.008 * (1 - 0.6 * t)));
+    setColour(cr, hex("#4e4443"));
+    cairo_stroke(cr);
+  }
+  k.grass(
+      235, [](double x) { return 0.97 - 0.02 * std::sin(x * 5); }, 40, 0.04, hex("#7a6a55", 0.7));
+  k.birds(236, 0.3, 0.4, 1, 0.012, hex("#5a5a6a", 0.7));
+  (void)g;
 }
 
 // 24 Consolation: light streaming into a forest clearing.
@@ -520,19 +682,39 @@ void service(K& k) {
   cairo_fill(cr);
 }
 
-// 26 Nightfall: a pale twilight, the first star, village lights below.
+// 26 Nightfall: the moon rising over a dark lake and pines, stars coming out
+// in a clear gap below a bank of moonlit cloud.
 void nightfall(K& k) {
-  k.sky({{0, hex("#eee6ee")}, {0.3, hex("#cbbfdb")}, {0.6, hex("#8f88b8")}});
-  k.crescent(0.78, 0.22, 0.04, hex("#fffbea"), 0.35);
-  k.glow(0.78, 0.22, 0.15, hex("#ffffff", 0.5));
-  k.stars(261, 16, 0.5, hex("#ffffff", 0.9));
-  k.hills(262, 0.6, 0.06, 1.0, hex("#6f6c9e"), hex("#7b77a6"));
-  auto g = k.hills(263, 0.72, 0.04, 0.7, hex("#4d4b7a"), hex("#403f68"));
-  for (int i = 0; i < 7; ++i) {
-    double x = 0.18 + i * 0.07;
-    k.house(x, g(x) + 0.02, 0.045, hex("#3a3962"), hex("#2f2e52"), hex("#ffd78a"));
+  k.sky({{0, hex("#d9d3e6")},
+         {0.14, hex("#b9b4d6")},
+         {0.3, hex("#4e5a8e")},
+         {0.55, hex("#2d3566")},
+         {0.62, hex("#3e4775")}});
+  cairo_t* cr = k.cr();
+  // The cloud bank above, lit silver from below by the moon.
+  Rng rng(265);
+  for (int i = 0; i < 14; ++i) {
+    double x = i / 13.0 + rng.uniform(-0.03, 0.03), y = rng.uniform(0.06, 0.14),
+           r = rng.uniform(0.06, 0.12);
+    k.disc(x, y, r, mix(hex("#e4dff0"), hex("#c9c3e0"), rng.uniform()));
   }
-  k.hills(264, 0.88, 0.03, 0.5, hex("#33325a"), hex("#29284a"));
+  cairo_rectangle(cr, 0, 0, k.X(1), k.Y(0.1));
+  setColour(cr, hex("#ddd8ea"));
+  cairo_fill(cr);
+  k.stars(261, 60, 0.55, hex("#ffffff", 0.85));
+  k.glow(0.72, 0.38, 0.22, hex("#fff4d8", 0.35));
+  k.disc(0.72, 0.38, 0.045, hex("#fff8e6"));
+  k.disc(0.705, 0.37, 0.012, hex("#ece0c8", 0.6));
+  k.disc(0.735, 0.395, 0.008, hex("#ece0c8", 0.5));
+  k.hills(262, 0.56, 0.07, 1.0, hex("#2b3158"), hex("#303761"), true);
+  k.water(0.6, hex("#48507e"), hex("#1c2144"), hex("#fff4d8", 0.35), 266);
+  k.reflection(0.72, 0.6, 0.04, 0.3, hex("#fff4d8", 0.55));
+  auto shore = k.hills(263, 0.86, 0.03, 0.7, hex("#161a33"), hex("#0f1226"));
+  k.forest(264, shore, 0.0, 0.28, 6, 0.2, hex("#12152c"), 0);
+  k.forest(267, shore, 0.86, 1.0, 3, 0.18, hex("#12152c"), 0);
+  // Fireflies over the shore.
+  for (int i = 0; i < 18; ++i)
+    k.glow(rng.uniform(0.05, 0.95), rng.uniform(0.8, 0.95), 0.008, hex("#fff2a0", 0.8));
 }
 
 // 27 Beauty: blossoming trees by a lake in spring.
@@ -551,23 +733,12 @@ void beauty(K& k) {
 
 // 28 Anger: jagged rocks and breaking waves under a hot, hazy sky.
 void anger(K& k) {
-  k.sky({{0, hex("#f8ece0")}, {0.35, hex("#f4cfae")}, {0.6, hex("#e59a78")}});
+  k.sky({{0, hex("#f3d9bd")}, {0.35, hex("#f0bf98")}, {0.6, hex("#e08a68")}});
   k.glow(0.3, 0.45, 0.4, hex("#fff0d8", 0.8));
   k.hills(281, 0.58, 0.14, 1.3, hex("#b0685a"), hex("#9c5a52"), true, 5, 0.55);
   k.water(0.68, hex("#c58a80"), hex("#6a4a5a"), hex("#fff1e6", 0.8), 282);
   cairo_t* cr = k.cr();
   Rng rng(283);
-  for (int i = 0; i < 6; ++i) {
-    double x = 0.1 + i * 0.17 + rng.uniform(-0.03, 0.03), y = 0.84 + rng.uniform(-0.03, 0.05);
-    double s = rng.uniform(0.06, 0.1);
-    cairo_move_to(cr, k.X(x) - k.S(s), k.Y(y));
-    cairo_line_to(cr, k.X(x) - k.S(s * 0.3), k.Y(y - s * 1.1));
-    cairo_line_to(cr, k.X(x) + k.S(s * 0.4), k.Y(y - s * 0.8));
-    cairo_line_to(cr, k.X(x) + k.S(s), k.Y(y));
-    cairo_close_path(cr);
-    setColour(cr, hex("#5a3f4a"));
-    cairo_fill(cr);
-  }
   for (int i = 0; i < 9; ++i) {
     double y = 0.74 + i * 0.03, x0 = rng.uniform(-0.1, 0.5);
     cairo_move_to(cr, k.X(x0), k.Y(y));
@@ -583,6 +754,17 @@ void anger(K& k) {
     setColour(cr, hex("#fff1e6", 0.35 + 0.05 * i));
     cairo_stroke(cr);
   }
+  for (int i = 0; i < 6; ++i) {
+    double x = 0.1 + i * 0.17 + rng.uniform(-0.03, 0.03), y = 0.84 + rng.uniform(-0.03, 0.05);
+    double s = rng.uniform(0.06, 0.1);
+    cairo_move_to(cr, k.X(x) - k.S(s), k.Y(y));
+    cairo_line_to(cr, k.X(x) - k.S(s * 0.3), k.Y(y - s * 1.1));
+    cairo_line_to(cr, k.X(x) + k.S(s * 0.4), k.Y(y - s * 0.8));
+    cairo_line_to(cr, k.X(x) + k.S(s), k.Y(y));
+    cairo_close_path(cr);
+    setColour(cr, hex("#5a3f4a"));
+    cairo_fill(cr);
+  }
 }
 
 // 29 Mercy: a rainbow over a valley after the rain.
@@ -594,17 +776,20 @@ void mercy(K& k) {
   k.hills(293, 0.62, 0.06, 1.0, hex("#9fb8b0"), hex("#b2c6b8"));
   auto mid = k.hills(294, 0.72, 0.05, 0.8, hex("#86ad88"), hex("#9ab98f"));
   k.forest(295, mid, 0.0, 1.0, 16, 0.06, hex("#5f8a66"), 1);
-  k.road({{0.6, 1.02}, {0.66, 0.9}, {0.58, 0.8}, {0.62, 0.74}}, 0.12, 0.01, hex("#b7d4dc"));
+  // The stream comes over the ridge from the hills where the rain fell.
+  k.road({{0.6, 1.02}, {0.66, 0.9}, {0.58, 0.8}, {0.62, mid(0.62) + 0.003}}, 0.12, 0.008,
+         hex("#b7d4dc"));
   k.hills(296, 0.88, 0.04, 0.6, hex("#6f9a6e"), hex("#557f58"));
   k.birds(297, 0.4, 0.3, 3, 0.012, hex("#ffffff", 0.8));
 }
 
 // 30 Loneliness: one tree in a wide snowy field, a pale winter sky.
 void loneliness(K& k) {
-  k.sky({{0, hex("#f3f5f8")}, {0.45, hex("#dde5ee")}, {0.65, hex("#c7d3e0")}});
-  k.glow(0.3, 0.4, 0.4, hex("#ffffff", 0.8));
+  k.sky(
+      {{0, hex("#9db5d8")}, {0.3, hex("#c4c4e0")}, {0.55, hex("#ecc8c4")}, {0.65, hex("#f3d6c8")}});
+  k.glow(0.3, 0.55, 0.3, hex("#ffe6d6", 0.7));
   k.hills(301, 0.6, 0.05, 0.8, hex("#b5c2d2"), hex("#c6d1dd"));
-  auto g = k.hills(302, 0.7, 0.02, 0.5, hex("#eef2f6"), hex("#d9e1ea"));
+  auto g = k.hills(302, 0.7, 0.02, 0.5, hex("#e4e6f2"), hex("#c3cde0"));
   k.bareTree(0.66, g(0.66) + 0.005, 0.3, hex("#5a6778"), 303);
   k.snow(304, 120, hex("#ffffff", 0.9));
   k.birds(305, 0.3, 0.32, 1, 0.012, hex("#7b8797", 0.8));
@@ -612,9 +797,10 @@ void loneliness(K& k) {
 
 // 31 Grief: an empty bench by a misty lake in late autumn.
 void grief(K& k) {
-  k.sky({{0, hex("#f1ecef")}, {0.4, hex("#dcd1db")}, {0.62, hex("#c4b7c8")}});
+  k.sky({{0, hex("#c8c6dc")}, {0.35, hex("#dccbd6")}, {0.62, hex("#e8c6b6")}});
+  k.glow(0.7, 0.5, 0.35, hex("#ffe9d6", 0.6));
   k.hills(311, 0.56, 0.05, 0.9, hex("#a99cb2"), hex("#b8adc0"));
-  k.mist(0.58, 0.1, hex("#f6f2f5", 0.85));
+  k.mist(0.58, 0.08, hex("#f6ece8", 0.7));
   k.water(0.62, hex("#c9bfcd"), hex("#8b7f98"), hex("#ffffff", 0.5), 312);
   auto bank = k.hills(313, 0.84, 0.03, 0.6, hex("#6e6479"), hex("#5a5165"));
   // An empty bench under an autumn tree, leaves coming down.
@@ -646,8 +832,8 @@ void grief(K& k) {
 
 // 32 Trust: a sailboat on a calm sea under a wide pale sky.
 void trust(K& k) {
-  k.sky({{0, hex("#f4f7f8")}, {0.4, hex("#dbe9ef")}, {0.6, hex("#b9d6e2")}});
-  k.glow(0.6, 0.5, 0.5, hex("#ffffff", 0.8));
+  k.sky({{0, hex("#a8cbe6")}, {0.35, hex("#c9e0ec")}, {0.6, hex("#f2e4cc")}});
+  k.glow(0.6, 0.52, 0.45, hex("#fff6e0", 0.8));
   k.cloud(0.25, 0.4, 0.3, hex("#ffffff", 0.8), 321);
   k.hills(322, 0.6, 0.03, 0.6, hex("#9fbcc8"), hex("#aac4cf"));
   k.water(0.62, hex("#a9cbd9"), hex("#3f7a98"), hex("#ffffff", 0.75), 323);
@@ -658,8 +844,8 @@ void trust(K& k) {
 
 // 33 The Journey: a road winding through the hills to far mountains.
 void journey(K& k) {
-  k.sky({{0, hex("#f4f4ee")}, {0.35, hex("#e0e8df")}, {0.55, hex("#c6d9d3")}});
-  k.glow(0.6, 0.35, 0.4, hex("#ffffff", 0.8));
+  k.sky({{0, hex("#b3cde3")}, {0.3, hex("#d2e0e4")}, {0.5, hex("#f1e3c6")}});
+  k.glow(0.6, 0.38, 0.4, hex("#fff4dc", 0.8));
   auto far = k.hills(331, 0.42, 0.12, 1.0, hex("#a6b9c0"), hex("#b8c9ca"), true);
   k.caps(far, 0.03, hex("#f6f8f6"), 0.36);
   k.hills(332, 0.54, 0.06, 0.8, hex("#8eb09c"), hex("#9dbaa2"));
@@ -713,24 +899,66 @@ const Scene kScenes[34] = {gratitude, giftOfToday, rest,      worry,    forgiven
 
 }  // namespace
 
+void checkButtonTone(cairo_surface_t* s, bool whiteButton, const std::string& name) {
+  auto bands = buttonBandLuminance(s);
+  for (size_t i = 0; i < bands.size(); ++i) {
+    double l = bands[i];
+    if (whiteButton ? l > kWhiteButtonMaxLuminance : l < kDarkButtonMinLuminance)
+      throw std::runtime_error(name + ": the top band (part " + std::to_string(i + 1) +
+                               ") has luminance " + std::to_string(l) + ", too " +
+                               (whiteButton ? "light" : "dark") + " for the " +
+                               (whiteButton ? "white" : "dark") + " menu button");
+  }
+}
+
 void addScenes(std::vector<Picture>& out, const std::vector<Examen>& examens) {
   for (const auto& x : examens) {
     Scene scene = kScenes[x.row - 1];
     bool white = x.whiteButton;
-    out.push_back({backgroundFile(x), x.width, x.height, true, Picture::Jpeg, false,
-                   [scene, white](cairo_t* cr, const Env& e) {
-                     K k(cr, e.w, e.h);
-                     scene(k);
-                     k.buttonTone(white);
-                   }});
+    Picture p{backgroundFile(x),
+              x.width,
+              x.height,
+              true,
+              Picture::Jpeg,
+              false,
+              [scene, white, row = x.row](cairo_t* cr, const Env& e) {
+                K k(cr, e.w, e.h);
+                scene(k);
+                k.buttonTone(white);
+                finishPainting(cairo_get_target(cr), 9000 + row);
+              }};
+    p.quality = kSceneQuality;
+    p.twinQuality = kSceneTwinQuality;
+    p.retinaHeight = kRetinaHeight;
+    p.ip5Height = kIp5Height;
+    p.verify = [white, name = backgroundFile(x)](cairo_surface_t* s) {
+      checkButtonTone(s, white, name);
+    };
+    out.push_back(p);
   }
   // Scaled by the size of the first pictures' rows (about 3:2) to H tall in
   // portrait: 1920 x 1280 covers a 720 x 1280 screen.
-  out.push_back({"assets/mountain.jpg", 1920, 1280, true, Picture::Jpeg, false,
-                 [](cairo_t* cr, const Env& e) {
-                   K k(cr, e.w, e.h);
-                   mountain(k);
-                 }});
+  Picture m{
+      "assets/mountain.jpg", 1920, 1280, true, Picture::Jpeg, false, [](cairo_t* cr, const Env& e) {
+        K k(cr, e.w, e.h);
+        mountain(k);
+        finishPainting(cairo_get_target(cr), 8999);
+      }};
+  m.quality = kSceneQuality;
+  m.twinQuality = kSceneTwinQuality;
+  m.retinaHeight = kRetinaHeight;
+  m.ip5Height = kIp5Height;
+  out.push_back(m);
+}
+
+std::vector<double> buttonBandLuminance(cairo_surface_t* s) {
+  int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  int band = static_cast<int>(std::lround(h * kButtonBand));
+  std::vector<double> out;
+  for (int i = 0; i < kButtonBandParts; ++i)
+    out.push_back(
+        meanLuminance(s, w * i / kButtonBandParts, 0, w * (i + 1) / kButtonBandParts, band));
+  return out;
 }
 
 }  // namespace art

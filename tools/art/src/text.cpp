@@ -142,12 +142,20 @@ Faces::Extent Faces::measure(cairo_t* cr, const Style& s, const std::string& tex
 
 void Faces::pathCentred(cairo_t* cr, const Style& s, const std::string& text, double cx,
                         double cy) const {
-  PangoLayout* layout = makeLayout(face(s.face).context, cr, s, text);
+  // Laid out for a plain scratch context, not for the picture's transform:
+  // under a slant or a scale the glyph positions would be rounded in device
+  // space and the spacing between letters would go uneven. The outlines then
+  // follow the picture's transform.
+  cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  cairo_t* plain = cairo_create(scratch);
+  PangoLayout* layout = makeLayout(face(s.face).context, plain, s, text);
   PangoRectangle box = inkBox(layout);
   double left = s.width > 0 ? cx - s.width / 2 : cx - box.width / 2.0 - box.x;
   cairo_move_to(cr, left, cy - box.height / 2.0 - box.y);
   pango_cairo_layout_path(cr, layout);
   g_object_unref(layout);
+  cairo_destroy(plain);
+  cairo_surface_destroy(scratch);
 }
 
 void Faces::drawCentred(cairo_t* cr, const Style& s, const std::string& text, double cx,

@@ -3,6 +3,8 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "../src/canvas.h"
+#include "../src/finish.h"
 #include "../src/gif.h"
 #include "../src/picture.h"
 
@@ -334,7 +337,8 @@ TEST(Pictures, SameBytesOnEveryRunAndTwinsAtTwiceTheSize) {
   for (const auto* p : chosen) {
     art::writePicture(*p, faces, a.string());
     art::writePicture(*p, faces, b.string());
-    for (const std::string& f : {p->path, art::withSuffix(p->path, "@2x")}) {
+    for (const std::string& f :
+         {p->path, art::withSuffix(p->path, "@2x"), art::withSuffix(p->path, "@ip5")}) {
       ASSERT_TRUE(fs::exists(a / f)) << f;
       EXPECT_EQ(bytes(a / f), bytes(b / f)) << f;
     }
@@ -342,7 +346,155 @@ TEST(Pictures, SameBytesOnEveryRunAndTwinsAtTwiceTheSize) {
     EXPECT_EQ(base.w, p->w);
     EXPECT_EQ(twin.w, 2 * p->w);
     EXPECT_EQ(twin.h, 2 * p->h);
+    // The tall iPhones' twin: twice their 640 x 1136 content area.
+    auto ip5 = readPng(a / art::withSuffix(p->path, "@ip5"));
+    EXPECT_EQ(ip5.h, static_cast<int>(std::lround(p->h * 2.0 * 1136 / 1280)));
   }
+}
+
+// Decodes a JPEG to RGB rows.
+struct Rgb {
+  int w = 0, h = 0;
+  std::vector<uint8_t> px;
+};
+Rgb readJpeg(const fs::path& p) {
+  Rgb out;
+  FILE* f = std::fopen(p.c_str(), "rb");
+  if (!f) return out;
+  jpeg_decompress_struct d;
+  jpeg_error_mgr err;
+  d.err = jpeg_std_error(&err);
+  jpeg_create_decompress(&d);
+  jpeg_stdio_src(&d, f);
+  jpeg_read_header(&d, TRUE);
+  jpeg_start_decompress(&d);
+  out.w = static_cast<int>(d.output_width);
+  out.h = static_cast<int>(d.output_height);
+  out.px.resize(static_cast<size_t>(out.w) * out.h * 3);
+  while (d.output_scanline < d.output_height) {
+    JSAMPROW r = out.px.data() + static_cast<size_t>(d.output_scanline) * out.w * 3;
+    jpeg_read_scanlines(&d, &r, 1);
+  }
+  jpeg_finish_decompress(&d);
+  jpeg_destroy_decompress(&d);
+  std::fclose(f);
+  return out;
+}
+
+TEST(Backgrounds, TwinsCoverTwiceTheContentAreasAndKeepTheButtonTone) {
+  // Row 28 (dark button) and row 1 (white button), drawn for real in every size.
+  art::Faces faces(root() + "/cmake/fonts.txt");
+  auto examens = art::readCatalog(root() + "/content/catalog.tsv");
+  std::vector<art::Picture> scenes;
+  art::addScenes(scenes, examens);
+  auto dir = tempDir("backgrounds");
+  for (int row : {1, 28}) {
+    const auto& x = examens[row - 1];
+    const art::Picture* p = nullptr;
+    for (const auto& s : scenes)
+      if (s.path == art::backgroundFile(x)) p = &s;
+    ASSERT_NE(p, nullptr);
+    art::writePicture(*p, faces, dir.string());
+    struct Want {
+      const char* suffix;
+      int h;
+    };
+    // The base as the table says; the portrait picture is H tall, so @2x holds
+    // 2 x 1280 rows and @ip5 2 x 1136.
+    for (Want want : {Want{"", x.height}, Want{"@2x", 2560}, Want{"@ip5", 2272}}) {
+      SCOPED_TRACE(x.english + want.suffix);
+      auto img = readJpeg(dir / art::withSuffix(p->path, want.suffix));
+      ASSERT_EQ(img.h, want.h);
+      EXPECT_NEAR(img.w, std::lround(static_cast<double>(want.h) * x.width / x.height), 1);
+      // The top band, part by part, as the file holds it.
+      int band = static_cast<int>(std::lround(img.h * art::kButtonBand));
+      for (int part = 0; part < art::kButtonBandParts; ++part) {
+        double sum = 0;
+        long n = 0;
+        for (int y = 0; y < band; ++y)
+          for (int xx = img.w * part / art::kButtonBandParts;
+               xx < img.w * (part + 1) / art::kButtonBandParts; ++xx, ++n) {
+            const uint8_t* q = &img.px[(static_cast<size_t>(y) * img.w + xx) * 3];
+            sum += (0.2126 * q[0] + 0.7152 * q[1] + 0.0722 * q[2]) / 255;
+          }
+        double l = sum / n;
+        if (x.whiteButton)
+          EXPECT_LE(l, art::kWhiteButtonMaxLuminance + 0.01) << "part " << part;
+        else
+          EXPECT_GE(l, art::kDarkButtonMinLuminance - 0.01) << "part " << part;
+      }
+    }
+  }
+}
+
+TEST(Backgrounds, ToneCheckRefusesABandThatHidesTheButton) {
+  art::Canvas light(200, 100), dark(200, 100);
+  cairo_set_source_rgb(light.cr(), 0.95, 0.95, 0.92);
+  cairo_paint(light.cr());
+  cairo_set_source_rgb(dark.cr(), 0.12, 0.15, 0.2);
+  cairo_paint(dark.cr());
+  EXPECT_NO_THROW(art::checkButtonTone(light.surface(), false, "light"));
+  EXPECT_THROW(art::checkButtonTone(light.surface(), true, "light"), std::runtime_error);
+  EXPECT_NO_THROW(art::checkButtonTone(dark.surface(), true, "dark"));
+  EXPECT_THROW(art::checkButtonTone(dark.surface(), false, "dark"), std::runtime_error);
+  // One dark patch anywhere along the band is enough to refuse it.
+  cairo_rectangle(light.cr(), 170, 0, 30, 12);
+  cairo_set_source_rgb(light.cr(), 0.1, 0.1, 0.1);
+  cairo_fill(light.cr());
+  EXPECT_THROW(art::checkButtonTone(light.surface(), false, "patch"), std::runtime_error);
+}
+
+TEST(Finish, TurnsTheStepsOfAGradientIntoARampWithoutBands) {
+  // A slow dark gradient: eight-bit steps every 32 rows, the bands a sky shows.
+  const int w = 96, h = 640;
+  art::Canvas c(w, h);
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
+  cairo_pattern_add_color_stop_rgb(g, 0, 40 / 255.0, 60 / 255.0, 90 / 255.0);
+  cairo_pattern_add_color_stop_rgb(g, 1, 60 / 255.0, 80 / 255.0, 110 / 255.0);
+  cairo_set_source(c.cr(), g);
+  cairo_paint(c.cr());
+  cairo_pattern_destroy(g);
+  art::Finish plain;
+  plain.bloom = 0;
+  plain.texture = 0;
+  plain.vignette = 0;
+  auto rowMeans = [&] {
+    cairo_surface_flush(c.surface());
+    std::vector<double> out;
+    for (int y = 0; y < h; ++y)
+      out.push_back(art::meanLuminance(c.surface(), 0, y, w, y + 1) * 255);
+    return out;
+  };
+  auto before = rowMeans();
+  double biggestStep = 0;
+  for (int y = 1; y < h; ++y)
+    biggestStep = std::max(biggestStep, std::abs(before[y] - before[y - 1]));
+  ASSERT_GT(biggestStep, 0.8);  // the fixture does have bands
+  art::finishPainting(c.surface(), 5, plain);
+  auto after = rowMeans();
+  // Compare means over 8-row windows: the ramp rises evenly, no step stands out.
+  double worst = 0;
+  for (int y = 24; y + 16 < h - 24; y += 8) {
+    double a = 0, b = 0;
+    for (int k = 0; k < 8; ++k) a += after[y + k], b += after[y + 8 + k];
+    worst = std::max(worst, std::abs(b - a) / 8);
+  }
+  EXPECT_LT(worst, 0.45);
+  EXPECT_NEAR(after[h / 2], before[h / 2], 1.0);  // the colour itself stays
+}
+
+TEST(Finish, SameSeedSamePixels) {
+  auto paint = [](uint64_t seed) {
+    art::Canvas c(64, 64);
+    cairo_set_source_rgb(c.cr(), 0.5, 0.6, 0.7);
+    cairo_paint(c.cr());
+    art::finishPainting(c.surface(), seed);
+    cairo_surface_flush(c.surface());
+    const unsigned char* d = cairo_image_surface_get_data(c.surface());
+    return std::vector<uint8_t>(d, d + cairo_image_surface_get_stride(c.surface()) * 64);
+  };
+  EXPECT_EQ(paint(3), paint(3));
+  EXPECT_NE(paint(3), paint(4));  // the texture follows its seed
 }
 
 TEST(Pictures, EveryExamenHasItsBackgroundAndEmblem) {

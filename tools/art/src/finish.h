@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+
+namespace art {
+
+// The last brush of every landscape, on the finished pixels: soft light that
+// blooms around the bright parts, a paper-like texture at three scales, a
+// gentle darkening of the lower corners, and a dither as the values go back to
+// eight bits, so that no gradient shows bands. Scales follow the picture's
+// height, so each size of a picture looks alike.
+struct Finish {
+  double bloom = 0.32;     // strength of the glow around bright areas
+  double texture = 1.0;    // strength of the paper texture
+  double vignette = 0.12;  // darkening of the lower corners
+};
+void finishPainting(cairo_surface_t* surface, uint64_t seed, const Finish& f = {});
+
+// Mean luminance (0 to 1, Rec. 709 weights) of a rectangle of an opaque image.
+double meanLuminance(cairo_surface_t* surface, int x0, int y0, int x1, int y1);
+
+}  // namespace art
