@@ -79,7 +79,7 @@ constexpr int kIp5Height = 2272;
 constexpr int kSceneQuality = 88;
 // The twins have three to ten times the pixels: each pixel is smaller on the
 // screen and hides the coarser quantisation, and the files stay within budget.
-constexpr int kSceneTwinQuality = 80;
+constexpr int kSceneTwinQuality = 76;
 // The menu button stands in the top band of the picture; a tall screen may
 // show any part of the picture's width there, so every part of the band is
 // checked: dark enough under the white button, light enough under the dark one.

@@ -395,13 +395,23 @@ void poor(K& k) {
     setColour(cr, hex(cloth[i]));
     cairo_fill(cr);
   }
-  // The shared fire, its glow on the ground and its smoke rising.
+  // The shared fire: a few flames, their glow on the ground, smoke drifting up.
   double fx = 0.54, fy = slope(0.54) + 0.06;
-  k.glow(fx, fy, 0.16, hex("#ffb060", 0.55));
-  k.disc(fx, fy, 0.012, hex("#ffd27a"));
-  for (int i = 0; i < 6; ++i)
-    k.disc(fx - 0.01 * i + 0.004 * std::sin(i * 1.7), fy - 0.05 - i * 0.045, 0.02 + 0.012 * i,
-           hex("#c8bcc4", 0.1));
+  k.glow(fx, fy, 0.16, hex("#ffb060", 0.5));
+  for (int i = 0; i < 5; ++i) {
+    double dx = (i - 2) * 0.006, hgt = 0.03 - std::abs(i - 2) * 0.007;
+    cairo_move_to(cr, k.X(fx + dx) - k.S(0.008), k.Y(fy));
+    cairo_curve_to(cr, k.X(fx + dx) - k.S(0.006), k.Y(fy - hgt * 0.6), k.X(fx + dx),
+                   k.Y(fy - hgt * 0.7), k.X(fx + dx + 0.002), k.Y(fy - hgt));
+    cairo_curve_to(cr, k.X(fx + dx) + k.S(0.004), k.Y(fy - hgt * 0.6), k.X(fx + dx) + k.S(0.008),
+                   k.Y(fy - hgt * 0.3), k.X(fx + dx) + k.S(0.008), k.Y(fy));
+    cairo_close_path(cr);
+    setColour(cr, i % 2 ? hex("#ffd36e") : hex("#f08a3c"));
+    cairo_fill(cr);
+  }
+  for (int i = 0; i < 7; ++i)
+    k.glow(fx - 0.012 * i + 0.006 * std::sin(i * 1.7), fy - 0.06 - i * 0.05, 0.03 + 0.014 * i,
+           hex("#d8ccd2", 0.14));
   k.road({{0.3, 1.02}, {0.42, 0.92}, {0.5, slope(0.5) + 0.07}}, 0.16, 0.03, hex("#8a7060", 0.8));
   k.grass(144, slope, 80, 0.03, hex("#3e3440", 0.8));
 }
