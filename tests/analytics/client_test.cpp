@@ -177,6 +177,12 @@ TEST(AnalyticsSettings, RemoteSinkOnlyForAnHttpEndpoint) {
     EXPECT_EQ(console.lines().size(), 1u);
     EXPECT_FALSE(console.contains("/etc/passwd")) << "the address is not printed";
   }
+  for (const char* malformed : {"http://[::1", "https://exa mple.org/"}) {
+    EnvVar endpoint("ORANTIA_ANALYTICS_ENDPOINT", malformed);
+    harness::Console console;
+    EXPECT_EQ(makeRemoteSink(dir.str()), nullptr) << malformed;
+    EXPECT_TRUE(console.contains("not a well-formed address")) << malformed;
+  }
   analyticstest::TestServer server;
   EnvVar endpoint("ORANTIA_ANALYTICS_ENDPOINT", server.url().c_str());
   auto sink = makeRemoteSink(dir.str());

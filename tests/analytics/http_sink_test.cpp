@@ -123,8 +123,33 @@ TEST_F(HttpSinkTest, ServerErrorsAreRetriedRefusalsDropTheBatch) {
   sink.deliver(event(2));
   ASSERT_TRUE(eventually([&] { return server.accepted().size() >= 1 && sink.pending() == 0; }));
   EXPECT_EQ(server.labels(), labels(2, 2));
-  EXPECT_EQ(console.lines(), std::vector<std::string>{
-                                 "analytics - the service refused 1 event (HTTP 400), dropped"});
+  // Each kind of failure is said once.
+  EXPECT_EQ(console.lines(), (std::vector<std::string>{
+                                 "analytics - events not delivered (HTTP 500); trying again later",
+                                 "analytics - events not delivered (HTTP 503); trying again later",
+                                 "analytics - events not delivered (HTTP 429); trying again later",
+                                 "analytics - the service refused 1 event (HTTP 400), dropped"}));
+}
+
+TEST_F(HttpSinkTest, AServiceThatStaysDownIsSaidOncePerKindWithBackoff) {
+  // A redirect (not followed) again and again, then nothing listening.
+  TestServer server;
+  server.answerFirst({302, 302, 302, 302, 302, 302});
+  harness::Console console;
+  {
+    HttpSink sink(options(server.url()));
+    sink.deliver(event(1));
+    ASSERT_TRUE(eventually([&] { return sink.failedAttempts() >= 6; }));
+  }
+  EXPECT_EQ(console.count("events not delivered (HTTP 302)"), 1u) << console.text();
+  console.clear();
+  HttpSink down(options(urlAt(TestServer::freePort())));
+  down.deliver(event(2));
+  ASSERT_TRUE(eventually([&] { return down.failedAttempts() >= 4; }));
+  down.deliver(event(3));  // the notes are printed on the event thread
+  EXPECT_EQ(console.count("events not delivered (Couldn't connect to server)"), 1u)
+      << console.text();
+  EXPECT_EQ(down.pending(), 3u);  // the first sink's event too, kept in the queue file
 }
 
 TEST_F(HttpSinkTest, FullQueueDropsTheOldestAndSaysSoOnce) {

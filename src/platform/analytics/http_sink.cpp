@@ -169,11 +169,17 @@ void HttpSink::run() {
       body += "]}";
       lock.unlock();
       long status = 0;
-      Outcome outcome = post(easy, body, status);
+      std::string failure;
+      Outcome outcome = post(easy, body, status, failure);
       lock.lock();
       if (outcome == Outcome::Failed) {
         if (stopping_) continue;
         ++failedAttempts_;
+        // Said once per kind and run: a service that stays down must not
+        // fill the console, nor fail unseen.
+        std::string kind = status ? "HTTP " + std::to_string(status) : failure;
+        if (failuresSaid_.insert(kind).second)
+          note("analytics - events not delivered (" + kind + "); trying again later");
         retryAt = Clock::now() + backoff;
         backoff = std::min(backoff * 2, options_.retryLongest);
         continue;
@@ -202,7 +208,8 @@ void HttpSink::run() {
   if (easy) curl_easy_cleanup(easy);
 }
 
-HttpSink::Outcome HttpSink::post(void* handle, const std::string& body, long& status) {
+HttpSink::Outcome HttpSink::post(void* handle, const std::string& body, long& status,
+                                 std::string& failure) {
   CURL* easy = static_cast<CURL*>(handle);
   CURLM* multi = static_cast<CURLM*>(multi_);
   curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
@@ -239,7 +246,10 @@ HttpSink::Outcome HttpSink::post(void* handle, const std::string& body, long& st
     curl_multi_remove_handle(multi, easy);
   }
   curl_slist_free_all(headers);
-  if (!finished || result != CURLE_OK) return Outcome::Failed;
+  if (!finished || result != CURLE_OK) {
+    failure = finished ? curl_easy_strerror(result) : "the request did not finish";
+    return Outcome::Failed;
+  }
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
   if (status >= 200 && status < 300) return Outcome::Delivered;
   if (status >= 400 && status < 500 && status != 408 && status != 429) return Outcome::Refused;

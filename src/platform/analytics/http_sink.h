@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -58,7 +59,8 @@ class HttpSink : public Sink {
   enum class Outcome { Delivered, Refused, Failed };
 
   void run();
-  Outcome post(void* easy, const std::string& body, long& status);
+  // `status` is the HTTP status, or 0 with `failure` the transfer's error.
+  Outcome post(void* easy, const std::string& body, long& status, std::string& failure);
   void printNotices();
   void note(std::string line);  // worker side: printed later on the event thread
 
@@ -74,6 +76,7 @@ class HttpSink : public Sink {
   size_t dropped_ = 0;
   bool dropSaid_ = false;
   std::vector<std::string> notices_;
+  std::set<std::string> failuresSaid_;  // each kind of failed delivery is said once a run
   std::atomic<bool> stopping_{false};
   void* multi_ = nullptr;  // a CURLM, woken from the event thread at shutdown
   std::atomic<size_t> delivered_{0}, failedAttempts_{0};

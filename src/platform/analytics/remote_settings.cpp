@@ -1,5 +1,7 @@
 #include "platform/analytics/remote_settings.h"
 
+#include <curl/curl.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -34,6 +36,15 @@ std::shared_ptr<HttpSink> makeRemoteSink(const std::string& cachesDir) {
     // The address is not printed: it may hold credentials.
     std::cout << "analytics - the endpoint is not an http:// or https:// address; events are "
                  "not sent"
+              << std::endl;
+    return nullptr;
+  }
+  // An address curl cannot parse ("http://[::1") would fail every send.
+  CURLU* url = curl_url();
+  bool parsed = url && curl_url_set(url, CURLUPART_URL, endpoint.c_str(), 0) == CURLUE_OK;
+  curl_url_cleanup(url);
+  if (!parsed) {
+    std::cout << "analytics - the endpoint is not a well-formed address; events are not sent"
               << std::endl;
     return nullptr;
   }
