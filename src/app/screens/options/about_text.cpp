@@ -60,7 +60,7 @@ std::string aboutText(const std::string& blockClass) {
       step(4, "Busca",
            "el perdón de Dios por tus faltas y deja que su misericordia sane lo que te pesa.") +
       "<br>" + step(5, "Decide", "con su ayuda cómo quieres vivir el día de mañana."));
-  blocks.push_back("<b>Beneficios</b><br />Orar el Examen cada día te ayuda a:<br>" +
+  blocks.push_back("<b>Beneficios</b><br />Orar el Examen cada día te ayuda&nbsp;a:<br>" +
                    bullet("vivir con más gratitud,") + bullet("descubrir a Dios en lo cotidiano,") +
                    bullet("conocerte mejor, con tus luces y tus sombras,") +
                    bullet("tomar decisiones con más libertad y paz,") +
