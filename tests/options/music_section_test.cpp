@@ -257,3 +257,28 @@ TEST(MusicList, TheCheckboxStoresTrueAndFalseAndSetsTheSwitch) {
   ASSERT_TRUE(stored->contains("rememberSound"));
   EXPECT_EQ((*stored)["rememberSound"], false);
 }
+
+TEST(MusicList, AScreenTooLowForOneRowStillShowsEveryChoice) {
+  harness::Options opt;
+  opt.contentWidth = 400;  // turned: 1000 wide, 400 high
+  opt.contentHeight = 1000;
+  opt.landscape = true;
+  Overlay o(std::move(opt));
+  harness::Console console;
+  openOnSettings(o);
+  auto* music = o.overlay()->music();
+  ASSERT_TRUE(music);
+  EXPECT_TRUE(music->layout().noRowFits);
+  EXPECT_EQ(console.count("mainSettings - no room for a row of music choices"), 1u);
+  const auto& radios = music->radios();
+  ASSERT_EQ(radios.size(), 18u);
+  double lastLeft = -1;
+  for (auto& r : radios) {
+    EXPECT_DOUBLE_EQ(topOf(*r), 48);  // all on the first row
+    EXPECT_GT(leftOf(*r), lastLeft);  // each in a column of its own
+    lastLeft = leftOf(*r);
+  }
+  // Still a working list: a press chooses.
+  tapSwitch(o, "Lluvia");
+  EXPECT_EQ(o.settings().musicOption, 4);
+}
