@@ -85,7 +85,7 @@ TEST(AboutText, HasTheFormOfFiveBlocks) {
   EXPECT_EQ(count(t, "<b>Beneficios</b><br"), 1u);
   EXPECT_EQ(count(t, "Orantia"), 3u);
   EXPECT_EQ(count(t, "Ediciones Selvaran"), 1u);
-  EXPECT_EQ(count(t, "«Examen diario: cinco pasos para orar con tu día», de M.&nbsp;Arriaga"), 1u);
+  EXPECT_EQ(count(t, "«Examen diario: una guía para orar tu jornada», de M.&nbsp;Arriaga"), 1u);
   EXPECT_EQ(count(t, "San Ignacio"), 2u);
 }
 

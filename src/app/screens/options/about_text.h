@@ -11,7 +11,7 @@ std::string aboutText(const std::string& blockClass);
 // The publisher and the book the app is based on, as the about text
 // credits them.
 inline constexpr const char* kPublisher = "Ediciones Selvaran";
-inline constexpr const char* kBookTitle = "Examen diario: cinco pasos para orar con tu día";
+inline constexpr const char* kBookTitle = "Examen diario: una guía para orar tu jornada";
 inline constexpr const char* kBookAuthor = "M. Arriaga";
 
 }  // namespace app::options
