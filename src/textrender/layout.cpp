@@ -142,7 +142,7 @@ struct LineStats {
   double ascent = 0;
   bool hasPiece = false;
   double leftIndent = 0, rightIndent = 0, firstLineIndent = 0;
-  std::string textAlignment = "Left";
+  Align textAlignment = Align::Left;
   double currentWidth = 0, width = 0;
 };
 
@@ -157,18 +157,6 @@ struct ListLevel {
 struct ListState {
   int depth = 0;
   std::vector<ListLevel> levels;
-};
-
-// The values saved before and restored after each element.
-struct SavedStyle {
-  std::string font, fontvariation;
-  double size, minLineCharCount, lineHeight;
-  Color4 color;
-  double width;
-  std::string textCase;
-  double spaceBefore, spaceAfter, firstLineIndent, leftIndent, rightIndent;
-  std::string textAlignment;
-  double yOffset;
 };
 
 // Text widths for line fitting. Candidates grow word by word, and measuring
@@ -237,8 +225,8 @@ class Engine {
     std::cout << "WARNING: funx.autoWrappedText tried to use a missing text style (" << name << ")"
               << std::endl;
   }
-  SavedStyle save() const;
-  void restore(const SavedStyle& s);
+  Style save() const;
+  void restore(const Style& s) { static_cast<Style&>(st_) = s; }
 
   // --- metrics
   const fontmetrics::BaselineTriple& baseline(const std::string& font, double size);
@@ -273,7 +261,7 @@ class Engine {
   void layRest(html::Element* el, const std::string& tag);  // E3
   std::shared_ptr<Piece> makeTextPiece(const std::string& text);
   std::pair<double, double> place(const std::shared_ptr<Piece>& piece, double x, double lineY,
-                                  const std::string& alignment);
+                                  Align alignment);
   void recordPiece(const std::shared_ptr<Piece>& piece, std::pair<double, double> pos,
                    double xOffset);
   void linkTreatment(const std::shared_ptr<Piece>& piece, html::Element* el, const std::string& tag,
@@ -307,40 +295,11 @@ class Engine {
   std::shared_ptr<const CacheEntry> replay_;  // the stored layout being replayed
 };
 
-SavedStyle Engine::save() const {
-  return {st_.font,
-          st_.fontvariation,
-          st_.size,
-          st_.minLineCharCount,
-          st_.lineHeight,
-          st_.color,
-          st_.width,
-          st_.textCase == "all_caps" ? "uppercase" : st_.textCase,
-          st_.spaceBefore,
-          st_.spaceAfter,
-          st_.firstLineIndent,
-          st_.leftIndent,
-          st_.rightIndent,
-          st_.textAlignment,
-          st_.yOffset};
-}
-
-void Engine::restore(const SavedStyle& s) {
-  st_.font = s.font;
-  st_.fontvariation = s.fontvariation;
-  st_.size = s.size;
-  st_.minLineCharCount = s.minLineCharCount;
-  st_.lineHeight = s.lineHeight;
-  st_.color = s.color;
-  st_.width = s.width;
-  st_.textCase = s.textCase;
-  st_.spaceBefore = s.spaceBefore;
-  st_.spaceAfter = s.spaceAfter;
-  st_.firstLineIndent = s.firstLineIndent;
-  st_.leftIndent = s.leftIndent;
-  st_.rightIndent = s.rightIndent;
-  st_.textAlignment = s.textAlignment;
-  st_.yOffset = s.yOffset;
+Style Engine::save() const {
+  Style s = st_;
+  // A saved "all_caps" comes back as the upper case it names.
+  if (s.textCase == "all_caps") s.textCase = "uppercase";
+  return s;
 }
 
 const fontmetrics::BaselineTriple& Engine::baseline(const std::string& font, double size) {
@@ -380,12 +339,6 @@ void Engine::run(const std::string& prepared, double callWidth,
   // Step 8: the text state with its defaults.
   st_ = TextState{};
   st_.minWordLen = p_.minWordLen;
-  st_.isHTML = p_.isHTML;
-  st_.useHTMLSpacing = p_.useHTMLSpacing;
-  st_.handler = p_.handler;
-  st_.hyperlinkFillColor = p_.hyperlinkFillColor;
-  st_.hyperlinkTextColor = p_.hyperlinkTextColor;
-  st_.deviceMetrics = funx::getDeviceMetrics(rt_);
   st_.font = p_.font;
   double size = 12;
   if (p_.size.isNumber()) size = p_.size.number();
@@ -402,7 +355,7 @@ void Engine::run(const std::string& prepared, double callWidth,
   st_.minLineCharCount = minCharCount_;
   if (p_.maxHeight.isNumber()) st_.maxHeight = p_.maxHeight.number();
   if (p_.maxHeight.isText()) st_.maxHeight = funx::parseNumber(p_.maxHeight.text()).value_or(0);
-  ppi_ = st_.deviceMetrics.ppi;
+  ppi_ = funx::getDeviceMetrics(rt_).ppi;
 
   if (hit) {
     st_.renderFromCache = true;
@@ -548,10 +501,10 @@ void Engine::layRoot(html::Element& root) {
   struct Frame {
     html::Element* el;
     std::string tag;
-    SavedStyle saved;
+    Style saved;
     size_t next = 0;
     bool childOpen = false;
-    SavedStyle childSaved;
+    Style childSaved;
     bool dropChildren = false;
   };
   ListState lists;
@@ -833,7 +786,7 @@ void Engine::layRule(html::Element& el) {
   piece->add(rule);
   piece->body = rule;
   runAscent_ = currentAscent();
-  place(piece, st_.x, st_.lineY, "Center");
+  place(piece, st_.x, st_.lineY, Align::Center);
 }
 
 void Engine::layPicture(html::Element& el) {
@@ -869,13 +822,14 @@ void Engine::layPicture(html::Element& el) {
   piece->body = img.object;
   st_.lineY += img.object->scaledHeight() - st_.lineHeight;
   runAscent_ = currentAscent();
-  place(piece, st_.x, st_.lineY, st_.textAlignment);
+  place(piece, st_.x, st_.lineY, st_.textAlignment.kind());
 }
 
 // ---------------------------------------------------------------- text runs
 
 std::string_view Engine::trimmedForAlignment(std::string_view s) const {
-  bool right = st_.textAlignment == "Right", center = st_.textAlignment == "Center";
+  const Align a = st_.textAlignment.kind();
+  const bool right = a == Align::Right, center = a == Align::Center;
   size_t b = 0, e = s.size();
   if (!right)
     while (b < e && isBlank(s[b])) ++b;
@@ -923,11 +877,12 @@ void Engine::layRun(const std::string* text, const std::string& tag, html::Eleme
   }
 
   const double minWordLen = st_.minWordLen;
-  const bool cased = st_.textCase != "none" && !st_.textCase.empty();
+  const LetterCase letterCase = st_.textCase.kind();
+  const bool cased = letterCase != LetterCase::None;
   std::string& candidate = candidate_;
   for (const Word& w : words) {
     candidate.assign(st_.pendingLine).append(st_.shortword).append(w.word).append(w.sep);
-    if (cased) candidate = funx::setCase(st_.textCase, candidate);
+    if (cased) candidate = funx::setCase(letterCaseName(letterCase), candidate);
     if (static_cast<double>(st_.placedText.size() + candidate.size()) <= st_.minLineCharCount) {
       st_.pendingLine.swap(candidate);
       st_.shortword.clear();
@@ -987,7 +942,7 @@ void Engine::replayRun(html::Element* el, const std::string& tag) {
           r.currentRenderedLineIndex.value_or(st_.currentRenderedLineIndex);
       st_.lineY = r.lineY.value_or(st_.lineY);
       st_.x = r.x;
-      st_.textAlignment = r.textAlignment.value_or(st_.textAlignment);
+      if (r.textAlignment) st_.textAlignment = *r.textAlignment;
       st_.renderTextFromMargin = r.renderTextFromMargin;
       st_.currentLineHeight = r.currentLineHeight.value_or(st_.currentLineHeight);
       st_.currentFirstLineIndent = r.currentFirstLineIndent;
@@ -1011,7 +966,7 @@ void Engine::replayRun(html::Element* el, const std::string& tag) {
       piece->add(obj);
       piece->body = obj;
       runAscent_ = baseline(font, size)[2];
-      place(piece, st_.x, st_.lineY, st_.textAlignment);
+      place(piece, st_.x, st_.lineY, st_.textAlignment.kind());
       if (tag == "a") linkTreatment(piece, el, tag, r.text);
     }
   }
@@ -1055,11 +1010,11 @@ void Engine::beginLineEnd() {
 
 // E1 and E2, steps 3 to 8: the text, trimmed at its start, ends its line.
 void Engine::layLineEnd(const std::string& text, html::Element* el, const std::string& tag) {
-  std::string line = funx::setCase(st_.textCase, funx::rtrim(text));
+  std::string line = funx::setCase(letterCaseName(st_.textCase.kind()), funx::rtrim(text));
   auto piece = makeTextPiece(line);
   if (st_.renderTextFromMargin) ++st_.currentRenderedLineIndex;
   double xOffset = st_.currentXOffset;
-  auto pos = place(piece, st_.x, st_.lineY, st_.textAlignment);
+  auto pos = place(piece, st_.x, st_.lineY, st_.textAlignment.kind());
   recordPiece(piece, pos, xOffset);
   ++st_.currentRenderedLineIndex;
   st_.currentFirstLineIndent = 0;
@@ -1074,7 +1029,7 @@ void Engine::emitPending(html::Element* el, const std::string& tag) {
   beginLineEnd();
   std::string line = st_.pendingLine;
   if (st_.renderTextFromMargin) {
-    if (st_.textAlignment == "Left") line = funx::ltrim(line);
+    if (st_.textAlignment.kind() == Align::Left) line = funx::ltrim(line);
     st_.currentXOffset = 0;
   } else {
     st_.currentFirstLineIndent = 0;
@@ -1109,11 +1064,11 @@ void Engine::layRest(html::Element* el, const std::string& tag) {
   } else if (!st_.elementOnFirstLine) {
     st_.currentFirstLineIndent = 0;
   }
-  line = funx::setCase(st_.textCase, line);
+  line = funx::setCase(letterCaseName(st_.textCase.kind()), line);
   auto piece = makeTextPiece(line);
   if (st_.renderTextFromMargin && !st_.isFirstLine) ++st_.currentRenderedLineIndex;
   double xOffset = st_.currentXOffset;
-  auto pos = place(piece, st_.x, st_.lineY, st_.textAlignment);
+  auto pos = place(piece, st_.x, st_.lineY, st_.textAlignment.kind());
   recordPiece(piece, pos, xOffset);
   st_.currentXOffset += piece->body->width() - kPieceOverlap;
   st_.placedText += st_.pendingLine;
@@ -1124,7 +1079,7 @@ void Engine::layRest(html::Element* el, const std::string& tag) {
 }
 
 std::pair<double, double> Engine::place(const std::shared_ptr<Piece>& piece, double x, double lineY,
-                                        const std::string& alignment) {
+                                        Align alignment) {
   auto& group = lines_[st_.currentRenderedLineIndex];
   if (!group) {
     group = std::make_shared<platform::Group>();
@@ -1178,7 +1133,7 @@ void Engine::recordPiece(const std::shared_ptr<Piece>& piece, std::pair<double, 
       {"y", pos.second},
       {"font", piece->font},
       {"fontSize", piece->fontSize},
-      {"textAlignment", st_.textAlignment},
+      {"textAlignment", st_.textAlignment.name()},
       {"color", c},
       {"lineHeight", st_.lineHeight},
       {"lineY", st_.lineY},
@@ -1225,10 +1180,10 @@ void Engine::linkTreatment(const std::shared_ptr<Piece>& piece, html::Element* e
 void Engine::alignmentPass() {
   for (auto& [index, group] : lines_) {
     const LineStats& s = stats_[index];
-    if (s.textAlignment == "Right") {
+    if (s.textAlignment == Align::Right) {
       group->anchorX = 1;
       group->x = s.currentWidth + s.leftIndent + s.firstLineIndent;
-    } else if (s.textAlignment == "Center") {
+    } else if (s.textAlignment == Align::Center) {
       group->anchorX = 0.5;
       group->x = s.leftIndent + s.firstLineIndent + s.currentWidth / 2;
     } else {

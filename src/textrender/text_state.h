@@ -1,25 +1,57 @@
 #pragma once
 
 #include <array>
-#include <functional>
-#include <map>
-#include <memory>
+#include <ostream>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
-#include "funx/geometry.h"
-#include "platform/display/group.h"
-#include "platform/input/touch.h"
 #include "textrender/fontmetrics.h"
 
 namespace textrender {
 
-// Everything one autoWrappedText call lays its text out with. A call makes
-// one, sets the call's own values over these defaults, and every step of the
-// layout reads and changes it.
-struct TextState {
-  // --- Style values: saved before and restored after each element.
+// How lines are aligned: the three names the engine knows, and any other
+// name (laid as left, but its lines keep their blanks where a left line
+// drops them).
+enum class Align { Left, Center, Right, Other };
+Align alignOf(std::string_view name);
+// The letter cases text is set in, as the display layer applies them.
+enum class LetterCase { None, Lower, Upper, Capitalize };
+LetterCase letterCaseOf(std::string_view name);
+// The name funx::setCase reads for a case.
+const char* letterCaseName(LetterCase c);
+
+// A value as written (stored, compared and printed as such) and what it
+// means, read once whenever it is set.
+template <class Kind, Kind (*Read)(std::string_view)>
+class Named {
+ public:
+  Named(const char* s) : Named(std::string(s)) {}
+  Named(std::string s) : name_(std::move(s)), kind_(Read(name_)) {}
+  Named& operator=(std::string s) {
+    name_ = std::move(s);
+    kind_ = Read(name_);
+    return *this;
+  }
+  Named& operator=(const char* s) { return *this = std::string(s); }
+  operator const std::string&() const { return name_; }
+  const std::string& name() const { return name_; }
+  Kind kind() const { return kind_; }
+  bool empty() const { return name_.empty(); }
+  friend bool operator==(const Named& a, const std::string& b) { return a.name_ == b; }
+  friend bool operator==(const Named& a, const char* b) { return a.name_ == b; }
+  friend std::ostream& operator<<(std::ostream& o, const Named& n) { return o << n.name_; }
+
+ private:
+  std::string name_;
+  Kind kind_;
+};
+using Alignment = Named<Align, alignOf>;
+using CaseName = Named<LetterCase, letterCaseOf>;
+
+// The style values: saved before and restored after each element, whole.
+struct Style {
   std::string font = "Helvetica";
   std::string fontvariation;  // "", "Bold", "Italic" or "BoldItalic"
   double size = 12;
@@ -28,8 +60,8 @@ struct TextState {
   double width = 0;                           // content units
   // Letter case name: "none", "uppercase", "lowercase", "capitalize",
   // "title" ("case" itself is a keyword).
-  std::string textCase = "none";
-  std::string textAlignment = "Left";  // "Left", "Center" or "Right"
+  CaseName textCase = "none";
+  Alignment textAlignment = "Left";  // "Left", "Center" or "Right"
   double spaceBefore = 0;
   double spaceAfter = 0;
   double firstLineIndent = 0;
@@ -38,7 +70,12 @@ struct TextState {
   double yOffset = 0;  // how far text is raised above its line
   // Bytes a line may reach before the fitter starts measuring.
   double minLineCharCount = 5;
+};
 
+// Everything one autoWrappedText call lays its text out with. A call makes
+// one, sets the call's own values over these defaults, and every step of the
+// layout reads and changes it.
+struct TextState : Style {
   // --- Flow values: never restored.
   double currentXOffset = 0;  // where the next piece begins, from the line's start
   double currentFirstLineIndent = 0;
@@ -55,18 +92,9 @@ struct TextState {
   std::string shortword;    // short words waiting for the next word
   std::string placedText;   // laid on the current line by earlier runs
 
-  // --- Per call options and constants.
+  // --- Per call options.
   double minWordLen = 2;
-  bool isHTML = false;
-  bool useHTMLSpacing = false;
-  std::function<void(platform::TapEvent&)> handler;
-  std::string hyperlinkFillColor = "0,0,255,0";
-  std::string hyperlinkTextColor = "0,0,255,255";
   double maxHeight = 0;  // 0: no vertical limit
-  funx::DeviceMetrics deviceMetrics;
-  double fontscaleChangeFudge = 1;
-  double listIndent = 10;
-  double listExtraSpaceAfterBullet = 2;
 
   // What the reset command returns to: the values right after the default
   // style.
@@ -80,20 +108,9 @@ struct TextState {
 
   // --- Per source line.
   fontmetrics::Record fontInfo;  // the font in force when the line starts
-  struct LineStats {
-    std::string text;   // the texts of the line's pieces, joined
-    double ascent = 0;  // the largest ascent of its pieces so far
-    double leftIndent = 0, rightIndent = 0, firstLineIndent = 0;
-    std::string textAlignment = "Left";
-    double currentWidth = 0, width = 0;
-  };
-  // Line groups and their statistics by line index.
-  std::map<int, std::shared_ptr<platform::Group>> renderedLines;
-  std::map<int, LineStats> renderedLinesStats;
   int currentRenderedLineIndex = 1;
 
   // --- Render cache.
-  std::string cacheKey;
   bool renderFromCache = false;
   nlohmann::json wrapCache = nlohmann::json::array();
   int textRunCounter = 0;

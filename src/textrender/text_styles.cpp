@@ -261,3 +261,39 @@ void applyStyleRecord(TextState& s, const funx::StyleRecord* r, const funx::Styl
 }
 
 }  // namespace textrender
+
+namespace textrender {
+
+Align alignOf(std::string_view name) {
+  if (name == "Left") return Align::Left;
+  if (name == "Center") return Align::Center;
+  if (name == "Right") return Align::Right;
+  return Align::Other;
+}
+
+LetterCase letterCaseOf(std::string_view name) {
+  // As the display layer reads a case name: "none" as written, else trimmed
+  // and in any letter case.
+  if (name.empty() || name == "none") return LetterCase::None;
+  std::string n = lowerCase(funx::trim(name));
+  if (n == "lowercase") return LetterCase::Lower;
+  if (n == "uppercase") return LetterCase::Upper;
+  if (n == "capitalize" || n == "title") return LetterCase::Capitalize;
+  return LetterCase::None;
+}
+
+const char* letterCaseName(LetterCase c) {
+  switch (c) {
+    case LetterCase::Lower:
+      return "lowercase";
+    case LetterCase::Upper:
+      return "uppercase";
+    case LetterCase::Capitalize:
+      return "capitalize";
+    case LetterCase::None:
+      break;
+  }
+  return "none";
+}
+
+}  // namespace textrender

@@ -5,6 +5,7 @@
 
 #include "funx/strings.h"
 #include "harness.h"
+#include "textrender/layout.h"
 #include "textrender/text_state.h"
 #include "textrender/text_styles.h"
 
@@ -250,12 +251,11 @@ TEST(TextStateDefaults, StartAsTheCallDefaults) {
   EXPECT_EQ(t.minLineCharCount, 5);
   EXPECT_TRUE(t.isFirstTextInBlock);
   EXPECT_EQ(t.currentRenderedLineIndex, 1);
-  EXPECT_EQ(t.listIndent, 10);
-  EXPECT_EQ(t.listExtraSpaceAfterBullet, 2);
-  EXPECT_EQ(t.fontscaleChangeFudge, 1);
-  EXPECT_EQ(t.hyperlinkFillColor, "0,0,255,0");
-  EXPECT_EQ(t.hyperlinkTextColor, "0,0,255,255");
   EXPECT_TRUE(t.wrapCache.is_array());
+  // The link colours are the call's own, read from its parameters.
+  textrender::Params p;
+  EXPECT_EQ(p.hyperlinkFillColor, "0,0,255,0");
+  EXPECT_EQ(p.hyperlinkTextColor, "0,0,255,255");
 }
 
 }  // namespace
