@@ -949,23 +949,12 @@ void Engine::replayRun(html::Element* el, const std::string& tag) {
       st_.leftIndent = r.leftIndent;
       st_.rightIndent = r.rightIndent;
       st_.currentXOffset = 0;
-      const std::string& font = r.font ? *r.font : st_.font;
-      double size = r.fontSize.value_or(st_.size);
-      Color4 color = st_.color;
+      PieceRecord record{r.text, r.font.value_or(st_.font), r.fontSize.value_or(st_.size),
+                         st_.color};
       for (size_t c = 0; c < 4; ++c)
-        if (r.color[c]) color[c] = *r.color[c];
-      auto piece = std::make_shared<Piece>();
-      piece->text = r.text;
-      piece->font = font;
-      piece->fontSize = size;
-      piece->color = color;
-      auto obj = std::make_shared<platform::Text>(rt_.fonts(), r.text, font, size);
-      obj->fill = {color[0], color[1], color[2], color[3]};
-      obj->anchorX = 0;
-      obj->anchorY = 1;
-      piece->add(obj);
-      piece->body = obj;
-      runAscent_ = baseline(font, size)[2];
+        if (r.color[c]) record.color[c] = *r.color[c];
+      auto piece = textrender::makeTextPiece(rt_.fonts(), record);
+      runAscent_ = baseline(record.font, record.size)[2];
       place(piece, st_.x, st_.lineY, st_.textAlignment.kind());
       if (tag == "a") linkTreatment(piece, el, tag, r.text);
     }
@@ -974,17 +963,8 @@ void Engine::replayRun(html::Element* el, const std::string& tag) {
 }
 
 std::shared_ptr<Piece> Engine::makeTextPiece(const std::string& text) {
-  auto piece = std::make_shared<Piece>();
-  piece->text = text;
-  piece->font = st_.font;
-  piece->fontSize = st_.size;
-  piece->color = st_.color;
-  auto obj = std::make_shared<platform::Text>(rt_.fonts(), text, st_.font, st_.size);
-  obj->fill = {st_.color[0], st_.color[1], st_.color[2], st_.color[3]};
-  obj->anchorX = 0;
-  obj->anchorY = 1;
-  piece->add(obj);
-  piece->body = obj;
+  auto piece = textrender::makeTextPiece(rt_.fonts(), {text, st_.font, st_.size, st_.color});
+  const auto& obj = piece->body;
   if (state_.testing) {
     auto box = std::make_shared<platform::Rect>(obj->width(), obj->height());
     box->fill = {0, 0, 0, 0};
@@ -1122,33 +1102,30 @@ void Engine::recordPiece(const std::shared_ptr<Piece>& piece, std::pair<double, 
                          double xOffset) {
   if (!recording_) return;
   Json& texts = currentRun_["text"];
-  Json& items = currentRun_["item"];
-  Json c = Json::array();
-  for (double v : piece->color) c.push_back(v);
-  items.push_back(Json{
-      {"text", piece->text},
-      {"index", texts.size() + 1},
-      {"width", st_.width},
-      {"x", pos.first},
-      {"y", pos.second},
-      {"font", piece->font},
-      {"fontSize", piece->fontSize},
-      {"textAlignment", st_.textAlignment.name()},
-      {"color", c},
-      {"lineHeight", st_.lineHeight},
-      {"lineY", st_.lineY},
-      {"currentLineHeight", st_.currentLineHeight},
-      {"currentSpaceBefore", st_.elementOnFirstLine ? st_.spaceBefore : 0},
-      {"currentLeftIndent", st_.renderTextFromMargin ? st_.leftIndent : 0},
-      {"currentFirstLineIndent", st_.currentFirstLineIndent},
-      {"leftIndent", st_.leftIndent},
-      {"rightIndent", st_.rightIndent},
-      {"currentXOffset", xOffset},
-      {"renderTextFromMargin", st_.renderTextFromMargin},
-      {"isFirstLine", st_.isFirstLine},
-      {"elementOnFirstLine", st_.elementOnFirstLine},
-      {"currentRenderedLineIndex", st_.currentRenderedLineIndex},
-  });
+  StoredPiece r;
+  r.text = piece->text;
+  r.index = texts.size() + 1;
+  r.width = st_.width;
+  r.x = pos.first;
+  r.y = pos.second;
+  r.font = piece->font;
+  r.fontSize = piece->fontSize;
+  r.textAlignment = st_.textAlignment.name();
+  for (size_t i = 0; i < 4; ++i) r.color[i] = piece->color[i];
+  r.lineHeight = st_.lineHeight;
+  r.lineY = st_.lineY;
+  r.currentLineHeight = st_.currentLineHeight;
+  r.currentSpaceBefore = st_.elementOnFirstLine ? st_.spaceBefore : 0;
+  r.currentLeftIndent = st_.renderTextFromMargin ? st_.leftIndent : 0;
+  r.currentFirstLineIndent = st_.currentFirstLineIndent;
+  r.leftIndent = st_.leftIndent;
+  r.rightIndent = st_.rightIndent;
+  r.currentXOffset = xOffset;
+  r.renderTextFromMargin = st_.renderTextFromMargin;
+  r.isFirstLine = st_.isFirstLine;
+  r.elementOnFirstLine = st_.elementOnFirstLine;
+  r.currentRenderedLineIndex = st_.currentRenderedLineIndex;
+  currentRun_["item"].push_back(toJson(r));
   texts.push_back(piece->text);
 }
 
@@ -1194,6 +1171,21 @@ void Engine::alignmentPass() {
 }
 
 }  // namespace
+
+std::shared_ptr<Piece> makeTextPiece(platform::text::FontRegistry& fonts, const PieceRecord& r) {
+  auto piece = std::make_shared<Piece>();
+  piece->text = r.text;
+  piece->font = r.font;
+  piece->fontSize = r.size;
+  piece->color = r.color;
+  auto obj = std::make_shared<platform::Text>(fonts, r.text, r.font, r.size);
+  obj->fill = {r.color[0], r.color[1], r.color[2], r.color[3]};
+  obj->anchorX = 0;
+  obj->anchorY = 1;
+  piece->add(obj);
+  piece->body = obj;
+  return piece;
+}
 
 EngineState& engineState(platform::Runtime& rt) {
   return rt.state<EngineState>();

@@ -34,23 +34,83 @@ bool wellFormed(const Json& wrap, const Json& baseline) {
 }
 }  // namespace
 
-std::vector<StoredRun> decodeRuns(const Json& wrapCache) {
-  std::vector<StoredRun> runs;
-  if (!wrapCache.is_array()) return runs;
-  auto number = [](const Json& r, const char* k) -> std::optional<double> {
+Json toJson(const StoredPiece& p) {
+  Json c = Json::array();
+  for (const auto& v : p.color) c.push_back(v.value_or(0));
+  return Json{
+      {"text", p.text},
+      {"index", p.index},
+      {"width", p.width},
+      {"x", p.x},
+      {"y", p.y},
+      {"font", p.font.value_or("")},
+      {"fontSize", p.fontSize.value_or(0)},
+      {"textAlignment", p.textAlignment.value_or("")},
+      {"color", c},
+      {"lineHeight", p.lineHeight.value_or(0)},
+      {"lineY", p.lineY.value_or(0)},
+      {"currentLineHeight", p.currentLineHeight.value_or(0)},
+      {"currentSpaceBefore", p.currentSpaceBefore},
+      {"currentLeftIndent", p.currentLeftIndent},
+      {"currentFirstLineIndent", p.currentFirstLineIndent},
+      {"leftIndent", p.leftIndent},
+      {"rightIndent", p.rightIndent},
+      {"currentXOffset", p.currentXOffset},
+      {"renderTextFromMargin", p.renderTextFromMargin},
+      {"isFirstLine", p.isFirstLine},
+      {"elementOnFirstLine", p.elementOnFirstLine},
+      {"currentRenderedLineIndex", p.currentRenderedLineIndex.value_or(0)},
+  };
+}
+
+StoredPiece storedPieceFromJson(const Json& r) {
+  auto number = [&r](const char* k) -> std::optional<double> {
     auto it = r.find(k);
     return it != r.end() && it->is_number() ? std::optional<double>(it->get<double>())
                                             : std::nullopt;
   };
-  auto text = [](const Json& r, const char* k) -> std::optional<std::string> {
+  auto text = [&r](const char* k) -> std::optional<std::string> {
     auto it = r.find(k);
     return it != r.end() && it->is_string() ? std::optional<std::string>(it->get<std::string>())
                                             : std::nullopt;
   };
-  auto flag = [](const Json& r, const char* k) {
+  auto flag = [&r](const char* k) {
     auto it = r.find(k);
     return it != r.end() && it->is_boolean() && it->get<bool>();
   };
+  StoredPiece p;
+  if (!r.is_object()) return p;
+  p.text = text("text").value_or("");
+  p.font = text("font");
+  p.textAlignment = text("textAlignment");
+  p.fontSize = number("fontSize");
+  p.lineHeight = number("lineHeight");
+  p.lineY = number("lineY");
+  p.currentLineHeight = number("currentLineHeight");
+  if (auto i = number("currentRenderedLineIndex"))
+    p.currentRenderedLineIndex = static_cast<int>(*i);
+  p.x = number("x").value_or(0);
+  p.currentFirstLineIndent = number("currentFirstLineIndent").value_or(0);
+  p.leftIndent = number("leftIndent").value_or(0);
+  p.rightIndent = number("rightIndent").value_or(0);
+  p.isFirstLine = flag("isFirstLine");
+  p.elementOnFirstLine = flag("elementOnFirstLine");
+  p.renderTextFromMargin = flag("renderTextFromMargin");
+  if (auto c = r.find("color"); c != r.end() && c->is_array())
+    for (size_t i = 0; i < 4 && i < c->size(); ++i)
+      if ((*c)[i].is_number()) p.color[i] = (*c)[i].get<double>();
+  if (auto i = number("index"); i && *i >= 0 && *i < 1e15) p.index = static_cast<size_t>(*i);
+  p.width = number("width").value_or(0);
+  p.y = number("y").value_or(0);
+  p.currentSpaceBefore = number("currentSpaceBefore").value_or(0);
+  p.currentLeftIndent = number("currentLeftIndent").value_or(0);
+  p.currentXOffset = number("currentXOffset").value_or(0);
+  return p;
+}
+
+std::vector<StoredRun> decodeRuns(const Json& wrapCache) {
+  std::vector<StoredRun> runs;
+  if (!wrapCache.is_array()) return runs;
   for (const Json& block : wrapCache) {
     StoredRun run;
     auto texts = block.is_object() ? block.find("text") : block.end();
@@ -60,26 +120,9 @@ std::vector<StoredRun> decodeRuns(const Json& wrapCache) {
       for (size_t k = 0; k < texts->size() && k < items->size(); ++k) {
         const Json& r = (*items)[k];
         if (!(*texts)[k].is_string() || !r.is_object()) continue;
-        StoredPiece p;
+        // The run's text list holds what is laid; the record, how.
+        StoredPiece p = storedPieceFromJson(r);
         p.text = (*texts)[k].get<std::string>();
-        p.font = text(r, "font");
-        p.textAlignment = text(r, "textAlignment");
-        p.fontSize = number(r, "fontSize");
-        p.lineHeight = number(r, "lineHeight");
-        p.lineY = number(r, "lineY");
-        p.currentLineHeight = number(r, "currentLineHeight");
-        if (auto i = number(r, "currentRenderedLineIndex"))
-          p.currentRenderedLineIndex = static_cast<int>(*i);
-        p.x = number(r, "x").value_or(0);
-        p.currentFirstLineIndent = number(r, "currentFirstLineIndent").value_or(0);
-        p.leftIndent = number(r, "leftIndent").value_or(0);
-        p.rightIndent = number(r, "rightIndent").value_or(0);
-        p.isFirstLine = flag(r, "isFirstLine");
-        p.elementOnFirstLine = flag(r, "elementOnFirstLine");
-        p.renderTextFromMargin = flag(r, "renderTextFromMargin");
-        if (auto c = r.find("color"); c != r.end() && c->is_array())
-          for (size_t i = 0; i < 4 && i < c->size(); ++i)
-            if ((*c)[i].is_number()) p.color[i] = (*c)[i].get<double>();
         run.push_back(std::move(p));
       }
     }

@@ -21,8 +21,9 @@ namespace textrender {
 
 using Json = nlohmann::json;
 
-// One stored piece as a replay needs it; a value the record lacks (or holds
-// in the wrong form) is left to the layout's own.
+// One stored piece: the piece and the line state it was laid in, the one
+// schema of the stored records. Written whole; read leniently, a value the
+// record lacks (or holds in the wrong form) being left to the layout's own.
 struct StoredPiece {
   std::string text;
   std::optional<std::string> font, textAlignment;
@@ -31,7 +32,12 @@ struct StoredPiece {
   double x = 0, currentFirstLineIndent = 0, leftIndent = 0, rightIndent = 0;
   bool isFirstLine = false, elementOnFirstLine = false, renderTextFromMargin = false;
   std::array<std::optional<double>, 4> color;
+  // Kept in the record for its readers; a replay lays the piece without them.
+  size_t index = 0;  // from 1 within its run
+  double width = 0, y = 0, currentSpaceBefore = 0, currentLeftIndent = 0, currentXOffset = 0;
 };
+Json toJson(const StoredPiece& p);
+StoredPiece storedPieceFromJson(const Json& record);
 using StoredRun = std::vector<StoredPiece>;
 
 // A stored layout: the pieces of every text run, and the line metrics of

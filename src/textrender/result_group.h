@@ -13,6 +13,9 @@
 namespace html {
 class Attributes;
 }
+namespace platform::text {
+class FontRegistry;
+}
 
 namespace textrender {
 
@@ -33,6 +36,17 @@ class Piece : public platform::Group {
   std::string id;
   std::shared_ptr<html::Attributes> attributes;
 };
+
+// A text piece as the fitter or a replay describes it, before any display
+// object is made for it.
+struct PieceRecord {
+  std::string text, font;
+  double size = 0;
+  std::array<double, 4> color{0, 0, 0, 255};
+};
+// The display piece of a record: its text object hangs from its bottom-left
+// corner, measured and drawn with `fonts`.
+std::shared_ptr<Piece> makeTextPiece(platform::text::FontRegistry& fonts, const PieceRecord& r);
 
 class ResultGroup;
 
