@@ -1,7 +1,5 @@
 #include "platform/runtime.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -47,13 +45,7 @@ Runtime::Runtime(Options options, std::unique_ptr<audio::Audio> audio)
 }
 
 Runtime::~Runtime() {
-  if (!exitSent_) {
-    exitSent_ = true;
-    notify(exitListeners_);
-  }
-  renderer_.reset();
-  if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
-  if (window_) SDL_DestroyWindow(window_);
+  systemEvent(kApplicationExit);
   // The layers' state may hold pictures and faces: it goes first.
   states_.clear();
 }
@@ -139,33 +131,38 @@ void Runtime::addKeyListener(std::weak_ptr<void> owner, KeyListener l) {
   keyListeners_.push_back({std::move(owner), bound, std::move(l)});
 }
 
+void Runtime::addSystemListener(std::weak_ptr<void> owner, SystemListener l) {
+  bool bound = !owner.expired();
+  systemListeners_.push_back({std::move(owner), bound, std::move(l)});
+}
+
+void Runtime::systemEvent(const std::string& name) {
+  if (name == kApplicationExit) {
+    // However the run ends (quit, termination, destruction), once.
+    if (exitSent_) return;
+    exitSent_ = true;
+    notify(exitListeners_);
+  }
+  std::erase_if(systemListeners_, [](const HeldSystem& h) { return h.bound && h.owner.expired(); });
+  auto copy = systemListeners_;
+  for (auto& h : copy) {
+    if (h.bound && h.owner.expired()) continue;
+    h.fn(name);
+  }
+}
+
 bool Runtime::key(const std::string& name) {
   auto copy = keyListeners_;
   for (auto it = copy.rbegin(); it != copy.rend(); ++it) {
     if (it->bound && it->owner.expired()) continue;
     if (it->fn(name)) return true;
   }
-  if (name == "r") {
-    rotate();
-    return true;
-  }
-  if (name == "escape") {
-    if (scenes_.overlay()) {
-      scenes_.hideOverlay(400);
-    } else {
-      quit();
-    }
-    return true;
-  }
   return false;
 }
 
 void Runtime::quit() {
   quitting_ = true;
-  if (!exitSent_) {
-    exitSent_ = true;
-    notify(exitListeners_);
-  }
+  systemEvent(kApplicationExit);
 }
 
 void Runtime::update() {
@@ -210,104 +207,6 @@ bool Runtime::snapshot(const std::string& file) {
   Bounds area{0, 0, contentWidth(), contentHeight()};
   double scale = std::max(0.25, std::min(pixelsPerUnitX(), pixelsPerUnitY()));
   return saveRegion(*surfaces_, *stage_, area, scale, background, file);
-}
-
-bool Runtime::openWindow(int pixelWidth, int pixelHeight, const std::string& title) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  system_.pixelWidth = pixelWidth;
-  system_.pixelHeight = pixelHeight;
-  int w = isLandscape() ? pixelHeight : pixelWidth;
-  int h = isLandscape() ? pixelWidth : pixelHeight;
-  // Keep the window on the screen: a simulated phone is shown scaled down.
-  SDL_Rect usable{0, 0, 1280, 800};
-  SDL_GetDisplayUsableBounds(0, &usable);
-  double fit = std::min({1.0, (usable.w - 40.0) / w, (usable.h - 60.0) / h});
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             std::max(1, static_cast<int>(w * fit)),
-                             std::max(1, static_cast<int>(h * fit)),
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!window_) return false;
-  sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  return sdlRenderer_ != nullptr;
-}
-
-void Runtime::drawFrame() {
-  if (!sdlRenderer_) return;
-  int ow = 0, oh = 0;
-  SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh);
-  if (!renderer_) renderer_ = std::make_unique<Renderer>(sdlRenderer_, *surfaces_, 1, 1);
-  renderer_->setScale(ow / contentWidth(), oh / contentHeight());
-  renderer_->clear(background);
-  renderer_->drawTree(*stage_);
-  SDL_RenderPresent(sdlRenderer_);
-}
-
-void Runtime::runWindow(const std::function<bool()>& eachFrame) {
-  Uint64 last = SDL_GetTicks64();
-  bool down = false;
-  while (!quitting_) {
-    SDL_Event ev;
-    int ow = 1, oh = 1;
-    SDL_GetWindowSize(window_, &ow, &oh);
-    auto toContent = [&](int px, int py) {
-      return std::make_pair(px * contentWidth() / ow, py * contentHeight() / oh);
-    };
-    while (SDL_PollEvent(&ev)) {
-      switch (ev.type) {
-        case SDL_QUIT:
-          quit();
-          break;
-        case SDL_MOUSEBUTTONDOWN:
-          if (ev.button.button == SDL_BUTTON_LEFT) {
-            auto [x, y] = toContent(ev.button.x, ev.button.y);
-            down = true;
-            touch(Phase::Began, x, y);
-          }
-          break;
-        case SDL_MOUSEMOTION:
-          if (down) {
-            auto [x, y] = toContent(ev.motion.x, ev.motion.y);
-            touch(Phase::Moved, x, y);
-          }
-          break;
-        case SDL_MOUSEBUTTONUP:
-          if (ev.button.button == SDL_BUTTON_LEFT && down) {
-            auto [x, y] = toContent(ev.button.x, ev.button.y);
-            down = false;
-            touch(Phase::Ended, x, y);
-          }
-          break;
-        case SDL_KEYDOWN: {
-          SDL_Keycode k = ev.key.keysym.sym;
-          if (k == SDLK_LEFT)
-            key("left");
-          else if (k == SDLK_RIGHT)
-            key("right");
-          else if (k == SDLK_ESCAPE)
-            key("escape");
-          else if (k == SDLK_r) {
-            key("r");
-            int cw = 1, ch = 1;
-            SDL_GetWindowSize(window_, &cw, &ch);
-            SDL_SetWindowSize(window_, ch, cw);
-          }
-          break;
-        }
-        default:
-          break;
-      }
-    }
-    Uint64 t = SDL_GetTicks64();
-    clock_.advanceTo(now() + static_cast<double>(t - last));
-    last = t;
-    update();
-    if (eachFrame && !eachFrame()) quit();
-    drawFrame();
-    // Vsync may be missing (a virtual display): hold the frame rate near 60.
-    Uint64 spent = SDL_GetTicks64() - t;
-    if (spent < 16) SDL_Delay(static_cast<Uint32>(16 - spent));
-  }
 }
 
 }  // namespace platform

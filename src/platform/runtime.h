@@ -19,12 +19,8 @@
 #include "platform/system/system.h"
 #include "platform/timing/timing.h"
 
-struct SDL_Window;
-struct SDL_Renderer;
-
 namespace platform {
 
-class Renderer;
 class SurfaceCache;
 namespace text {
 class FontRegistry;
@@ -41,9 +37,15 @@ struct DisplayConfig {
 
 enum class Orientation { Portrait, Landscape };
 
+// The names of the app's system events.
+inline constexpr const char* kApplicationSuspend = "applicationSuspend";
+inline constexpr const char* kApplicationResume = "applicationResume";
+inline constexpr const char* kApplicationExit = "applicationExit";
+
 // The platform for one run of the app: display tree, clock, timers and
 // transitions, touches, scenes, audio, system, storage and analytics. All of
-// it is used from the one event thread.
+// it is used from the one event thread. It knows no backend: the headless
+// harness or the window loop of platform/sdl drives it.
 class Runtime {
  public:
   struct Options {
@@ -130,12 +132,22 @@ class Runtime {
   using Listener = std::function<void()>;
   // Listeners bound to an owner do nothing once the owner is gone.
   void addOrientationListener(std::weak_ptr<void> owner, Listener l);
+  // Hears "applicationExit" only, once.
   void addExitListener(std::weak_ptr<void> owner, Listener l);
-  // A key by name ("left", "right", "escape", "r"); true when handled.
+  // Hears every system event by its name: "applicationSuspend",
+  // "applicationResume", "applicationExit".
+  using SystemListener = std::function<void(const std::string&)>;
+  void addSystemListener(std::weak_ptr<void> owner, SystemListener l);
+  // The app going to the background or coming back (a phone's lifecycle).
+  void suspend() { systemEvent(kApplicationSuspend); }
+  void resume() { systemEvent(kApplicationResume); }
+  // A key by name ("left", "right", "up", "down", "escape", "back", "r"),
+  // offered to the newest listener first; true when one handled it. What a
+  // key does is the app's policy: the runtime has none.
   using KeyListener = std::function<bool(const std::string&)>;
   void addKeyListener(std::weak_ptr<void> owner, KeyListener l);
   bool key(const std::string& name);
-  // Tells the app it is closing (the app-exit event) and ends the loop.
+  // Tells the app it is closing (the app-exit event, sent once) and ends the loop.
   void quit();
   bool quitting() const { return quitting_; }
 
@@ -154,12 +166,6 @@ class Runtime {
   // Saves a group's bounds (content units) as a picture file at `scale`.
   bool saveGroup(const DisplayObject& g, const std::string& file, double scale = 1);
 
-  // Opens the window (or reports why not); false without a display.
-  bool openWindow(int pixelWidth, int pixelHeight, const std::string& title);
-  // The window's loop until quit; a script step runs each frame when given.
-  void runWindow(const std::function<bool()>& eachFrame);
-  void drawFrame();
-
  private:
   struct Held {
     std::weak_ptr<void> owner;
@@ -171,7 +177,13 @@ class Runtime {
     bool bound;
     KeyListener fn;
   };
+  struct HeldSystem {
+    std::weak_ptr<void> owner;
+    bool bound;
+    SystemListener fn;
+  };
   void notify(std::vector<Held>& list);
+  void systemEvent(const std::string& name);
 
   Options options_;
   bool headless_;
@@ -190,11 +202,9 @@ class Runtime {
   SceneManager scenes_;
   std::vector<Held> orientationListeners_, exitListeners_;
   std::vector<HeldKey> keyListeners_;
+  std::vector<HeldSystem> systemListeners_;
   bool quitting_ = false;
   bool exitSent_ = false;
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* sdlRenderer_ = nullptr;
-  std::unique_ptr<Renderer> renderer_;
   // Last, so that the layers' state goes before the parts it may use.
   std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
 };

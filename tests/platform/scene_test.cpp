@@ -112,3 +112,74 @@ TEST(Scenes, OrientationAndExitListeners) {
   app->quit();
   EXPECT_EQ(exits, 1);
 }
+
+namespace {
+// An overlay whose own close path fades it before it hides.
+class FadingOverlay : public Recording {
+ public:
+  void onCloseRequest() override {
+    g_log.push_back(sceneName() + ":close requested");
+    if (closing_) return;
+    closing_ = true;
+    runtime().timers().performWithDelay(300, [this] { runtime().scenes().hideOverlay(0); });
+  }
+  bool closing_ = false;
+};
+}  // namespace
+
+TEST(Scenes, ACloseRequestGoesThroughTheOverlaysOwnClosePath) {
+  harness::App app;
+  registerAll(app);
+  app->scenes().registerScene("Fading", [] { return std::make_unique<FadingOverlay>(); });
+  EXPECT_FALSE(app->scenes().requestOverlayClose());  // nothing to close
+  app->scenes().gotoScene("A", 0);
+  app->scenes().showOverlay("Fading", 500);
+  app->advance(600);
+  g_log.clear();
+  EXPECT_TRUE(app->scenes().requestOverlayClose());
+  EXPECT_TRUE(app->scenes().requestOverlayClose());  // while it fades: still the overlay
+  EXPECT_NE(app->scenes().overlay(), nullptr);
+  app->advance(400);
+  EXPECT_EQ(app->scenes().overlay(), nullptr);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"Fading:close requested", "Fading:close requested",
+                                             "Fading:hide will", "A:overlayOut", "Fading:hide did",
+                                             "Fading:destroy"}));
+}
+
+TEST(Scenes, AnOverlayWithNoClosePathSlidesOutAsItCameIn) {
+  harness::App app;
+  registerAll(app);
+  app->scenes().gotoScene("A", 0);
+  app->scenes().showOverlay("Menu", 1100);
+  app->advance(1200);
+  g_log.clear();
+  ASSERT_TRUE(app->scenes().requestOverlayClose());
+  auto view = app->scenes().find("Menu")->view();
+  app->advance(550);
+  ASSERT_NE(view, nullptr);
+  EXPECT_LT(view->x, 0);
+  EXPECT_GT(view->x, -720);
+  app->advance(600);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"Menu:hide will", "A:overlayOut", "Menu:hide did",
+                                             "Menu:destroy"}));
+}
+
+TEST(Scenes, SystemEventsReachTheirListenersAndExitIsSentOnce) {
+  std::vector<std::string> heard;
+  int exits = 0;
+  {
+    harness::App app;
+    auto owner = std::make_shared<int>(0);
+    app->addSystemListener({}, [&](const std::string& e) { heard.push_back(e); });
+    app->addSystemListener(owner, [&](const std::string& e) { heard.push_back("owned " + e); });
+    app->addExitListener({}, [&] { ++exits; });
+    app->suspend();
+    owner.reset();
+    app->resume();
+    app->quit();
+    app->quit();
+  }  // the runtime's end sends no second exit either
+  EXPECT_EQ(heard, (std::vector<std::string>{"applicationSuspend", "owned applicationSuspend",
+                                             "applicationResume", "applicationExit"}));
+  EXPECT_EQ(exits, 1);
+}

@@ -1,5 +1,3 @@
-#include <SDL.h>
-
 #include <filesystem>
 #include <iostream>
 
@@ -12,6 +10,7 @@
 #include "platform/audio/audio_factory.h"
 #include "platform/audio/audio_log.h"
 #include "platform/audio/headless_audio.h"
+#include "platform/sdl/window.h"
 #include "platform/storage/storage.h"
 
 namespace app {
@@ -34,18 +33,13 @@ int runApp(const RunOptions& o, const std::string& programPath) {
     script = std::move(*parsed);
   }
 
+  std::unique_ptr<platform::sdl::Video> video;
   if (!o.headless) {
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    // SDL falls back to drivers that show nothing; those mean no display.
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    bool ok = SDL_Init(SDL_INIT_VIDEO) == 0;
-    std::string driver = ok && SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if (!ok || (!asked && (driver == "offscreen" || driver == "dummy" || driver == "evdev" ||
-                           driver == "KMSDRM"))) {
-      std::cerr << "orantia: no display is available ("
-                << (ok ? "only the " + driver + " video driver" : std::string(SDL_GetError()))
+    std::string why;
+    video = platform::sdl::Video::open(why);
+    if (!video) {
+      std::cerr << "orantia: no display is available (" << why
                 << "). Run with --headless to use the app without a window." << std::endl;
-      SDL_Quit();
       return 1;
     }
   }
@@ -80,10 +74,15 @@ int runApp(const RunOptions& o, const std::string& programPath) {
   if (auto remote = platform::analytics::makeRemoteSink(rt.storage().dir(platform::Dir::Caches)))
     rt.analytics().addSink(remote);
 
-  if (!o.headless && !rt.openWindow(o.screenWidth, o.screenHeight, "Orantia")) {
-    std::cerr << "orantia: cannot open a window (" << SDL_GetError()
-              << "). Run with --headless to use the app without a window." << std::endl;
-    return 1;
+  std::unique_ptr<platform::sdl::Window> window;
+  if (video) {
+    window = std::make_unique<platform::sdl::Window>(rt);
+    std::string why;
+    if (!window->open(o.screenWidth, o.screenHeight, "Orantia", why)) {
+      std::cerr << "orantia: cannot open a window (" << why
+                << "). Run with --headless to use the app without a window." << std::endl;
+      return 1;
+    }
   }
 
   auto app = startApp(rt);
@@ -96,7 +95,7 @@ int runApp(const RunOptions& o, const std::string& programPath) {
     bool hasScript = !o.script.empty();
     bool snapshotOnly = !hasScript && !o.snapshot.empty();
     int frames = 0;
-    rt.runWindow([&] {
+    window->run([&] {
       if (snapshotOnly) return ++frames < 30;
       return !hasScript || runner.step();
     });

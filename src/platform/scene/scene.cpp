@@ -1,10 +1,16 @@
 #include "platform/scene/scene.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "platform/runtime.h"
 
 namespace platform {
+
+void Scene::onCloseRequest() {
+  auto& scenes = runtime().scenes();
+  if (scenes.overlay() == this) scenes.hideOverlay(scenes.overlaySlideMs());
+}
 
 SceneManager::~SceneManager() {
   for (auto& [name, s] : scenes_)
@@ -101,6 +107,7 @@ bool SceneManager::showOverlay(const std::string& name, double slideMs) {
   o->view_->isVisible = true;
   o->view_->x = -rt_.contentWidth();
   overlay_ = o;
+  overlaySlideMs_ = std::max(0.0, slideMs);
   rt_.input().setModalRoot(o->view_);
   o->show(ScenePhase::Will);
   TransitionParams in;
@@ -111,6 +118,12 @@ bool SceneManager::showOverlay(const std::string& name, double slideMs) {
     if (o->view_) o->show(ScenePhase::Did);
   };
   rt_.transitions().to(o->view_, std::move(in));
+  return true;
+}
+
+bool SceneManager::requestOverlayClose() {
+  if (!overlay_) return false;
+  overlay_->onCloseRequest();
   return true;
 }
 

@@ -24,6 +24,14 @@ class Scene {
   virtual void destroy() {}
   // Called on the scene beneath when an overlay over it begins to hide.
   virtual void overlayOut() {}
+  // Asked to close while it is the overlay (Esc, a phone's back key). An
+  // overlay with a close path of its own (its fades, then hideOverlay, which
+  // calls overlayOut) runs that here, and ignores a second request while it
+  // is closing. By default it slides out the way it came in.
+  virtual void onCloseRequest();
+  // A key by name ("left", "right", "up", "down", ...) while this scene is in
+  // front; true when the scene used it (an examen page turn, say).
+  virtual bool onKey(const std::string&) { return false; }
 
   const std::string& sceneName() const { return name_; }
   const std::shared_ptr<Group>& view() const { return view_; }
@@ -50,6 +58,11 @@ class SceneManager {
   // A modal overlay sliding in from the left; it hides sliding to the left.
   bool showOverlay(const std::string& name, double slideMs);
   void hideOverlay(double slideMs);
+  // Asks the overlay to close through its own close path; false when there
+  // is no overlay.
+  bool requestOverlayClose();
+  // How long the overlay took to slide in.
+  double overlaySlideMs() const { return overlaySlideMs_; }
 
   // Discard the view of a scene that is left (made anew when entered again).
   bool recycleOnSceneChange = false;
@@ -70,6 +83,7 @@ class SceneManager {
   Scene* current_ = nullptr;
   Scene* overlay_ = nullptr;
   Scene* leaving_ = nullptr;
+  double overlaySlideMs_ = 0;
 };
 
 }  // namespace platform
