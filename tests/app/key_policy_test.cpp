@@ -91,3 +91,19 @@ TEST(KeyPolicy, EndsWithItsOwner) {
   EXPECT_FALSE(k.app->key("escape"));
   EXPECT_FALSE(k.app->quitting());
 }
+
+TEST(KeyPolicy, EscapeWhileTheOverlaySlidesOutDoesNotQuit) {
+  KeyApp k;
+  k.app->scenes().registerScene("Slide", [] { return std::make_unique<Scene>(); });
+  k.app->scenes().showOverlay("Slide", 400);
+  k.app->advance(500);
+  EXPECT_TRUE(k.app->key("escape"));  // slides out the way it came in
+  k.app->advance(100);
+  EXPECT_EQ(k.app->scenes().overlay(), nullptr);
+  EXPECT_TRUE(k.app->key("escape"));
+  EXPECT_FALSE(k.app->quitting());
+  k.app->advance(400);
+  EXPECT_EQ(k.app->scenes().closingOverlay(), nullptr);
+  EXPECT_TRUE(k.app->key("escape"));
+  EXPECT_TRUE(k.app->quitting());
+}

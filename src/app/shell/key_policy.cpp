@@ -13,6 +13,9 @@ bool handleKey(platform::Runtime& rt, const std::string& name) {
   if (platform::Scene* overlay = scenes.overlay()) {
     if (overlay->onKey(name)) return true;
     if (isCloseKey(name)) return scenes.requestOverlayClose();
+  } else if (scenes.closingOverlay()) {
+    // Sliding out, it is still in front: Esc does not quit behind it.
+    if (isCloseKey(name)) return true;
   } else if (platform::Scene* current = scenes.current()) {
     if (current->onKey(name)) return true;
   }

@@ -3,6 +3,7 @@
 #include "app/screens/examen/scene_examen.h"
 #include "app/screens/options/main_settings.h"
 #include "app/screens/tutorial/scene_tutorial.h"
+#include "app/shell/key_policy.h"
 #include "platform/runtime.h"
 
 namespace app {
@@ -16,6 +17,8 @@ void registerScreens(platform::Runtime& rt, const std::shared_ptr<AppContext>& c
                             [weak] { return std::make_unique<SceneExamen>(weak.lock()); });
   rt.scenes().registerScene(kSceneOptions,
                             [weak] { return std::make_unique<MainSettings>(weak.lock()); });
+  // The keys reach the screens through the app's policy while the app runs.
+  installKeyPolicy(rt, ctx);
 }
 
 }  // namespace app

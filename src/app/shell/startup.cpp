@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "app/shell/key_policy.h"
 #include "app/shell/screens.h"
 #include "funx/files.h"
 #include "platform/analytics/remote_settings.h"
@@ -68,7 +67,6 @@ std::shared_ptr<AppContext> startApp(platform::Runtime& rt) {
   rt.analytics().logEvent("Opened New Session", "Opened New Session", today);  // 13
 
   registerScreens(rt, ctx);
-  installKeyPolicy(rt, ctx);
   if (ctx->settings().tutorialStage == std::optional<int>(1)) {  // 14
     banner("main - go to SceneTutorial");
     rt.scenes().gotoScene(kSceneTutorial, 700);

@@ -46,6 +46,7 @@ void SceneManager::makeView(Scene& s) {
 }
 
 void SceneManager::discardView(Scene& s) {
+  if (closing_ == &s) closing_ = nullptr;
   if (!s.view_) return;
   s.destroy();
   rt_.transitions().cancelFor(s.view_.get());
@@ -107,6 +108,7 @@ bool SceneManager::showOverlay(const std::string& name, double slideMs) {
   o->view_->isVisible = true;
   o->view_->x = -rt_.contentWidth();
   overlay_ = o;
+  if (closing_ == o) closing_ = nullptr;
   overlaySlideMs_ = std::max(0.0, slideMs);
   rt_.input().setModalRoot(o->view_);
   o->show(ScenePhase::Will);
@@ -134,7 +136,9 @@ void SceneManager::hideOverlay(double slideMs) {
   rt_.input().clearModalRoot();
   o->hide(ScenePhase::Will);
   if (current_) current_->overlayOut();
+  closing_ = o;
   auto finish = [this, o] {
+    if (closing_ == o) closing_ = nullptr;
     o->hide(ScenePhase::Did);
     // An overlay is made afresh at every opening.
     if (overlay_ != o) discardView(*o);

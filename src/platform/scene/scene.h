@@ -69,6 +69,8 @@ class SceneManager {
 
   Scene* current() const { return current_; }
   Scene* overlay() const { return overlay_; }
+  // The overlay that is sliding out, still on the screen, or nothing.
+  Scene* closingOverlay() const { return closing_; }
   std::string currentName() const { return current_ ? current_->sceneName() : ""; }
   Scene* find(const std::string& name) const;
 
@@ -83,6 +85,7 @@ class SceneManager {
   Scene* current_ = nullptr;
   Scene* overlay_ = nullptr;
   Scene* leaving_ = nullptr;
+  Scene* closing_ = nullptr;
   double overlaySlideMs_ = 0;
 };
 

@@ -132,8 +132,6 @@ void SceneExamen::create() {
   rt.addOrientationListener(alive_, [this, alive] {  // 6
     if (!alive.expired()) onOrientation();
   });
-  rt.addKeyListener(
-      alive_, [this, alive](const std::string& name) { return !alive.expired() && onKey(name); });
 
   assemble();                     // 7
   view()->add(sound_->onIcon());  // 8

@@ -31,6 +31,8 @@ class SceneExamen : public platform::Scene {
   void show(platform::ScenePhase phase) override;
   void hide(platform::ScenePhase phase) override;
   void overlayOut() override;
+  // Keys: the arrows turn the page as a swipe would.
+  bool onKey(const std::string& name) override;
 
   int examen() const { return examen_; }
   int page() const { return p_; }
@@ -77,8 +79,6 @@ class SceneExamen : public platform::Scene {
   void makeMenuHint();
   void onMenuHintTap();
   void dismissSwipeHint();
-  // Keys: the arrows turn the page as a swipe would.
-  bool onKey(const std::string& name);
   void onOrientation();
   std::shared_ptr<platform::DisplayObject> picture(const std::string& file, double w, double h);
   const ContentRow* row() const;

@@ -228,12 +228,11 @@ void MainSettings::create() {
     if (alive.expired() || closing_) return;
     if (ctx_->rt().contentWidth() != geo_.W) requestClose(options::CloseTrigger::Rotation);
   });
-  // Esc closes like the close button.
-  rt.addKeyListener(alive_, [this, alive](const std::string& key) {
-    if (alive.expired() || key != "escape") return false;
-    requestClose(options::CloseTrigger::CloseButton);
-    return true;
-  });
+}
+
+// Esc (or a phone's back key) closes like the close button.
+void MainSettings::onCloseRequest() {
+  requestClose(options::CloseTrigger::CloseButton);
 }
 
 void MainSettings::fadeInSections() {

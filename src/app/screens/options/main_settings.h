@@ -26,6 +26,7 @@ class MainSettings : public platform::Scene {
   void create() override;
   void hide(platform::ScenePhase phase) override;
   void destroy() override;
+  void onCloseRequest() override;
 
   // Starts closing the overlay; ignored once it is closing.
   void requestClose(options::CloseTrigger trigger);
