@@ -115,6 +115,9 @@ void Group::draw(Renderer& r, const Affine& world, double opacity) const {
     Bounds c;
     c.add(world.applyX(clip->xMin), world.applyY(clip->yMin));
     c.add(world.applyX(clip->xMax), world.applyY(clip->yMax));
+    // A clipped group off the view (a page of the strip beside the one
+    // shown) draws nothing: its children are not even visited.
+    if (!r.visible(c)) return;
     r.pushClip(c);
     clipped = true;
   }

@@ -18,17 +18,21 @@ Bounds worldBox(const DisplayObject& o, const Affine& world) {
 
 void Rect::draw(Renderer& r, const Affine& world, double opacity) const {
   Bounds b = worldBox(*this, world);
+  if (!r.visible(b)) return;
   r.fillRect(b, fill, opacity);
   if (strokeWidth > 0) r.strokeRect(b, strokeWidth * std::abs(world.sx), stroke, opacity);
 }
 
 void Image::draw(Renderer& r, const Affine& world, double opacity) const {
-  r.drawImage(path_, nullptr, worldBox(*this, world), tint, opacity);
+  Bounds b = worldBox(*this, world);
+  if (!r.visible(b)) return;
+  r.drawImage(path_, nullptr, b, tint, opacity);
 }
 
 void SheetImage::draw(Renderer& r, const Affine& world, double opacity) const {
   const SheetFrame* f = sheet_ ? sheet_->frame(frame_) : nullptr;
-  if (f) r.drawImage(sheet_->path(), f, worldBox(*this, world), Color{}, opacity);
+  Bounds b = worldBox(*this, world);
+  if (f && r.visible(b)) r.drawImage(sheet_->path(), f, b, Color{}, opacity);
 }
 
 Text::Text(text::FontRegistry& fonts, std::string text, std::string font, double size)
@@ -101,6 +105,13 @@ void Text::draw(Renderer& r, const Affine& world, double opacity) const {
       if (align_ == TextAlign::Right) left += boxWidth_ - lineWidths_[i];
     }
     double y = top + lineHeight_ * static_cast<double>(i);
+    // A line outside the view or the clip is skipped; the margin keeps the
+    // overhang of italics and accents.
+    double margin = 0.5 * size_;
+    Bounds line;
+    line.add(world.applyX(left - margin), world.applyY(y - margin));
+    line.add(world.applyX(left + lineWidths_[i] + margin), world.applyY(y + lineHeight_ + margin));
+    if (!r.visible(line)) continue;
     // Characters the face lacks are drawn in the fallback face, where they
     // were measured.
     double ascender = fonts_->metrics(font_).ascender;

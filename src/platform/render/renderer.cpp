@@ -220,8 +220,18 @@ void Renderer::popClip() {
   applyClip();
 }
 
+bool Renderer::visible(const Bounds& b) const {
+  if (b.empty()) return false;
+  const Bounds& c = clips_.empty() ? view_ : clips_.back();
+  return b.xMax > c.xMin && b.xMin < c.xMax && b.yMax > c.yMin && b.yMin < c.yMax &&
+         b.xMax > view_.xMin && b.xMin < view_.xMax && b.yMax > view_.yMin && b.yMin < view_.yMax;
+}
+
 void Renderer::drawTree(const DisplayObject& root) {
   if (!root.isVisible) return;
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(sdl_, &ow, &oh);
+  view_ = {originX_, originY_, originX_ + ow / sx_, originY_ + oh / sy_};
   Affine world = root.parent() ? root.parent()->worldTransform() : Affine{};
   root.draw(*this, world.then(root.localTransform()), root.alpha);
 }

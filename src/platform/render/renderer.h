@@ -54,6 +54,10 @@ class Renderer {
                 double left, double top, double opacity, double scaleY);
   void pushClip(const Bounds& b);
   void popClip();
+  // Whether any of the box (content units on the stage) falls inside the
+  // output and the current clip: what does not is neither drawn nor given
+  // a texture.
+  bool visible(const Bounds& b) const;
   // Draws a whole tree (the stage, or any group as root).
   void drawTree(const DisplayObject& root);
 
@@ -80,6 +84,8 @@ class Renderer {
   std::unordered_map<std::string, TextEntry> texts_;
   std::list<std::string> textLru_;
   std::vector<Bounds> clips_;
+  // The output's extent in content units, measured at each tree drawn.
+  Bounds view_;
 };
 
 // The picture files of one run decoded as surfaces (PNG, JPEG, GIF), once
