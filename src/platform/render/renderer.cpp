@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include <cmath>
 #include <filesystem>
@@ -12,21 +11,6 @@
 #include "platform/display/shapes.h"
 
 namespace platform {
-
-namespace {
-constexpr size_t kTextCacheSize = 512;
-
-void ensureTtf() {
-  static bool ok = [] {
-    if (TTF_Init() != 0) {
-      std::cout << "WARNING: text drawing unavailable: " << TTF_GetError() << std::endl;
-      return false;
-    }
-    return true;
-  }();
-  (void)ok;
-}
-}  // namespace
 
 SurfaceCache::~SurfaceCache() {
   for (auto& [path, s] : surfaces_) SDL_FreeSurface(s);
@@ -55,18 +39,13 @@ std::optional<std::pair<int, int>> SurfaceCache::pixelSize(const std::string& pa
 }
 
 Renderer::Renderer(SDL_Renderer* sdl, SurfaceCache& surfaces, double sx, double sy)
-    : sdl_(sdl), surfaces_(surfaces), sx_(sx), sy_(sy) {
-  ensureTtf();
+    : sdl_(sdl), surfaces_(surfaces), sx_(sx), sy_(sy), glyphs_(sdl) {
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
 }
 
 Renderer::~Renderer() {
   for (auto& [k, t] : images_)
     if (t) SDL_DestroyTexture(t);
-  for (auto& [k, e] : texts_)
-    if (e.tex) SDL_DestroyTexture(e.tex);
-  for (auto& [k, f] : fonts_)
-    if (f) TTF_CloseFont(f);
 }
 
 Renderer::Px Renderer::toPixels(const Bounds& b) const {
@@ -141,55 +120,14 @@ void Renderer::drawImage(const std::string& path, const SheetFrame* frame, const
   }
 }
 
-_TTF_Font* Renderer::font(const std::string& file, int px) {
-  auto key = std::make_pair(file, px);
-  auto it = fonts_.find(key);
-  if (it != fonts_.end()) return it->second;
-  TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), px);
-  if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-  fonts_[key] = f;
-  return f;
-}
-
 void Renderer::drawText(const std::string& fontFile, double size, const std::string& text,
                         const Color& c, double left, double top, double opacity, double scaleY) {
-  Color k = c.clamped();
-  double a = k.a * opacity;
-  if (a <= 0 || text.empty() || size <= 0) return;
-  int px = std::max(1, static_cast<int>(std::lround(size * sy_ * std::abs(scaleY))));
+  if (text.empty() || size <= 0 || opacity <= 0) return;
+  double em = size * std::abs(scaleY);
+  int px = std::max(1, static_cast<int>(std::lround(em * sy_)));
   if (px > 2000) return;
-  std::string key = fontFile + '\x1f' + std::to_string(px) + '\x1f' + text;
-  auto it = texts_.find(key);
-  if (it == texts_.end()) {
-    TTF_Font* f = font(fontFile, px);
-    if (!f) return;
-    SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!s) return;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(sdl_, s);
-    int w = s->w, h = s->h;
-    SDL_FreeSurface(s);
-    if (!t) return;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    textLru_.push_front(key);
-    it = texts_.emplace(key, TextEntry{t, w, h, textLru_.begin()}).first;
-    if (texts_.size() > kTextCacheSize) {
-      auto old = texts_.find(textLru_.back());
-      SDL_DestroyTexture(old->second.tex);
-      texts_.erase(old);
-      textLru_.pop_back();
-    }
-  } else {
-    textLru_.splice(textLru_.begin(), textLru_, it->second.lru);
-  }
-  SDL_Texture* t = it->second.tex;
-  SDL_SetTextureAlphaMod(t, static_cast<Uint8>(std::lround(a * 255)));
-  SDL_SetTextureColorMod(t, static_cast<Uint8>(k.r * 255), static_cast<Uint8>(k.g * 255),
-                         static_cast<Uint8>(k.b * 255));
-  double ratio = sx_ / sy_;
-  SDL_FRect d{static_cast<float>((left - originX_) * sx_),
-              static_cast<float>((top - originY_) * sy_), static_cast<float>(it->second.w * ratio),
-              static_cast<float>(it->second.h)};
-  SDL_RenderCopyF(sdl_, t, nullptr, &d);
+  glyphs_.draw(fontFile, px, em * sx_, text, c, opacity, (left - originX_) * sx_,
+               (top - originY_) * sy_, sx_ / sy_);
 }
 
 void Renderer::applyClip() {

@@ -12,11 +12,11 @@
 #include "platform/display/bounds.h"
 #include "platform/display/color.h"
 #include "platform/display/display_object.h"
+#include "platform/render/glyph_atlas.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
-struct _TTF_Font;
 
 namespace platform {
 
@@ -60,10 +60,10 @@ class Renderer {
   bool visible(const Bounds& b) const;
   // Draws a whole tree (the stage, or any group as root).
   void drawTree(const DisplayObject& root);
+  const GlyphAtlas::Stats& glyphStats() const { return glyphs_.stats(); }
 
  private:
   SDL_Texture* imageTexture(const std::string& path);
-  _TTF_Font* font(const std::string& file, int pixelSize);
   struct Px {
     float x, y, w, h;
   };
@@ -75,14 +75,7 @@ class Renderer {
   double sx_, sy_;
   double originX_ = 0, originY_ = 0;
   std::unordered_map<std::string, SDL_Texture*> images_;
-  std::map<std::pair<std::string, int>, _TTF_Font*> fonts_;
-  struct TextEntry {
-    SDL_Texture* tex;
-    int w, h;
-    std::list<std::string>::iterator lru;
-  };
-  std::unordered_map<std::string, TextEntry> texts_;
-  std::list<std::string> textLru_;
+  GlyphAtlas glyphs_;
   std::vector<Bounds> clips_;
   // The output's extent in content units, measured at each tree drawn.
   Bounds view_;
