@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "platform/display/shapes.h"
+#include "platform/render/picture_file.h"
 
 namespace platform {
 
@@ -32,10 +33,57 @@ SDL_Surface* SurfaceCache::load(const std::string& path) {
   return s;
 }
 
+std::string SurfaceCache::keyFor(const std::string& path, int w, int h) {
+  auto size = pixelSize(path);
+  if (!size || w <= 0 || h <= 0 || (w >= size->first && h >= size->second)) return path;
+  int k = 8;
+  while (k > 1 && static_cast<long>(size->first) * (k - 1) >= 8L * w &&
+         static_cast<long>(size->second) * (k - 1) >= 8L * h)
+    --k;
+  return k == 8 ? path : path + '\x1f' + std::to_string(k);
+}
+
+SDL_Surface* SurfaceCache::loadForSize(const std::string& path, int w, int h, std::string& key) {
+  key = keyFor(path, w, h);
+  if (key == path) return load(path);
+  {
+    std::lock_guard lock(mutex_);
+    auto it = surfaces_.find(key);
+    if (it != surfaces_.end()) return it->second;
+  }
+  SDL_Surface* s = decodeJpegAtLeast(path, w, h);
+  if (!s) {
+    key = path;
+    return load(path);  // no JPEG, or one libjpeg cannot turn into colour
+  }
+  std::lock_guard lock(mutex_);
+  surfaces_[key] = s;
+  return s;
+}
+
+void SurfaceCache::release(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  auto it = surfaces_.find(key);
+  if (it == surfaces_.end()) return;
+  SDL_FreeSurface(it->second);
+  surfaces_.erase(it);
+}
+
 std::optional<std::pair<int, int>> SurfaceCache::pixelSize(const std::string& path) {
-  SDL_Surface* s = load(path);
-  if (!s) return std::nullopt;
-  return std::make_pair(s->w, s->h);
+  {
+    std::lock_guard lock(mutex_);
+    if (auto it = sizes_.find(path); it != sizes_.end()) return it->second;
+  }
+  // Knowing a picture's size must not cost its decoding: the header says it.
+  auto size = readPictureSize(path);
+  if (!size) {
+    SDL_Surface* s = load(path);
+    if (!s) return std::nullopt;
+    size = std::make_pair(s->w, s->h);
+  }
+  std::lock_guard lock(mutex_);
+  sizes_[path] = *size;
+  return size;
 }
 
 Renderer::Renderer(SDL_Renderer* sdl, SurfaceCache& surfaces, double sx, double sy)
@@ -82,16 +130,20 @@ void Renderer::strokeRect(const Bounds& b, double width, const Color& c, double 
   for (const Bounds& e : {top, bottom, left, right}) fillRect(e, c, opacity);
 }
 
-SDL_Texture* Renderer::imageTexture(const std::string& path) {
-  auto it = images_.find(path);
+SDL_Texture* Renderer::imageTexture(const std::string& path, int w, int h) {
+  // Decoded where it is drawn, at the size it is drawn: a picture no screen
+  // shows yet costs nothing.
+  auto it = images_.find(surfaces_.keyFor(path, w, h));
   if (it != images_.end()) return it->second;
-  SDL_Surface* s = surfaces_.load(path);
+  std::string key;
+  SDL_Surface* s = surfaces_.loadForSize(path, w, h, key);
   SDL_Texture* t = s ? SDL_CreateTextureFromSurface(sdl_, s) : nullptr;
   if (t) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    if (!keepSurfaces_) surfaces_.release(key);
   }
-  images_[path] = t;
+  images_[surfaces_.keyFor(path, w, h)] = t;
   return t;
 }
 
@@ -100,7 +152,10 @@ void Renderer::drawImage(const std::string& path, const SheetFrame* frame, const
   Color k = tint.clamped();
   double a = k.a * opacity;
   if (a <= 0 || dst.empty()) return;
-  SDL_Texture* t = imageTexture(path);
+  Px p = toPixels(dst);
+  SDL_Texture* t = frame ? imageTexture(path, 0, 0)
+                         : imageTexture(path, static_cast<int>(std::ceil(std::abs(p.w))),
+                                        static_cast<int>(std::ceil(std::abs(p.h))));
   if (!t) return;
   SDL_SetTextureAlphaMod(t, static_cast<Uint8>(std::lround(a * 255)));
   SDL_SetTextureColorMod(t, static_cast<Uint8>(k.r * 255), static_cast<Uint8>(k.g * 255),
@@ -109,7 +164,6 @@ void Renderer::drawImage(const std::string& path, const SheetFrame* frame, const
   // by side at fractional positions (a segment's middle and its cap) then
   // meet exactly, with no seam where rounding a start and a width apart
   // would leave one.
-  Px p = toPixels(dst);
   float x0 = std::round(p.x), y0 = std::round(p.y);
   SDL_FRect d{x0, y0, std::round(p.x + p.w) - x0, std::round(p.y + p.h) - y0};
   if (frame) {
@@ -174,6 +228,28 @@ void Renderer::drawTree(const DisplayObject& root) {
   root.draw(*this, world.then(root.localTransform()), root.alpha);
 }
 
+namespace {
+bool hasGpuRenderNode() {
+#ifdef __linux__
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (e.path().filename().string().rfind("renderD", 0) == 0) return true;
+  return false;
+#else
+  return true;
+#endif
+}
+}  // namespace
+
+SDL_Renderer* createWindowRenderer(SDL_Window* window) {
+  if (!SDL_getenv("SDL_RENDER_DRIVER") && !hasGpuRenderNode()) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) return r;
+  }
+  SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+  return r ? r : SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
 bool saveRegion(SurfaceCache& surfaces, const DisplayObject& root, const Bounds& area, double scale,
                 const Color& background, const std::string& file) {
   int w = std::max(1, static_cast<int>(std::lround(area.width() * scale)));
@@ -198,6 +274,8 @@ bool saveRegion(SurfaceCache& surfaces, const DisplayObject& root, const Bounds&
     for (auto& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     if (ext == ".jpg" || ext == ".jpeg") {
       ok = IMG_SaveJPG(surface, file.c_str(), 90) == 0;
+    } else if (ext == ".bmp") {
+      ok = SDL_SaveBMP(surface, file.c_str()) == 0;  // raw: written at once
     } else {
       ok = IMG_SavePNG(surface, file.c_str()) == 0;
     }

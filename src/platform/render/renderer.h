@@ -17,6 +17,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Window;
 
 namespace platform {
 
@@ -60,10 +61,13 @@ class Renderer {
   bool visible(const Bounds& b) const;
   // Draws a whole tree (the stage, or any group as root).
   void drawTree(const DisplayObject& root);
+  // A renderer kept for a whole run (a window's) holds its pictures as
+  // textures only, and lets the decoded surfaces go.
+  void setKeepsSurfaces(bool keep) { keepSurfaces_ = keep; }
   const GlyphAtlas::Stats& glyphStats() const { return glyphs_.stats(); }
 
  private:
-  SDL_Texture* imageTexture(const std::string& path);
+  SDL_Texture* imageTexture(const std::string& path, int w, int h);
   struct Px {
     float x, y, w, h;
   };
@@ -76,30 +80,48 @@ class Renderer {
   double originX_ = 0, originY_ = 0;
   std::unordered_map<std::string, SDL_Texture*> images_;
   GlyphAtlas glyphs_;
+  bool keepSurfaces_ = true;
   std::vector<Bounds> clips_;
   // The output's extent in content units, measured at each tree drawn.
   Bounds view_;
 };
 
 // The picture files of one run decoded as surfaces (PNG, JPEG, GIF), once
-// per path.
+// per path and scale.
 class SurfaceCache {
  public:
   SurfaceCache() = default;
   ~SurfaceCache();
   SurfaceCache(const SurfaceCache&) = delete;
   SurfaceCache& operator=(const SurfaceCache&) = delete;
+  // The whole picture at its full size.
   SDL_Surface* load(const std::string& path);
-  // Pixel size of a picture file; nullopt when unreadable.
+  // The picture for drawing at least `w` x `h` pixels: a JPEG decoded at the
+  // smallest of its eighths that is as large, anything else at full size.
+  // `key` names the surface for release().
+  SDL_Surface* loadForSize(const std::string& path, int w, int h, std::string& key);
+  // The name loadForSize gives that picture at that size.
+  std::string keyFor(const std::string& path, int w, int h);
+  // Forgets a decoded surface (a window's renderer keeps the texture).
+  void release(const std::string& key);
+  // Pixel size of a picture file, from its header where it has a known
+  // one (nothing is decoded); nullopt when unreadable.
   std::optional<std::pair<int, int>> pixelSize(const std::string& path);
 
  private:
   std::mutex mutex_;
   std::unordered_map<std::string, SDL_Surface*> surfaces_;
+  std::unordered_map<std::string, std::pair<int, int>> sizes_;
 };
 
+// The renderer of a window: the GPU's where there is one; SDL's software
+// renderer on the window's own pixels where OpenGL would only be a software
+// rasteriser too (no GPU render node), which costs some 60 MB of memory for
+// no speed. SDL_RENDER_DRIVER, when set, chooses instead.
+SDL_Renderer* createWindowRenderer(SDL_Window* window);
+
 // Renders the tree of `root` offscreen and saves the region `area` (content
-// units) at `scale` pixels per unit as PNG or JPEG by the file's extension.
+// units) at `scale` pixels per unit as PNG, JPEG or (raw) BMP by the file's extension.
 bool saveRegion(SurfaceCache& surfaces, const DisplayObject& root, const Bounds& area, double scale,
                 const Color& background, const std::string& file);
 

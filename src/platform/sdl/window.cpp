@@ -57,8 +57,7 @@ bool Window::open(int pixelWidth, int pixelHeight, const std::string& title, std
                              std::max(1, static_cast<int>(h * fit)),
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_) {
-    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    sdlRenderer_ = createWindowRenderer(window_);
   }
   if (!sdlRenderer_) {
     why = SDL_GetError();
@@ -80,7 +79,10 @@ void Window::drawFrame() {
   if (!sdlRenderer_) return;
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh);
-  if (!renderer_) renderer_ = std::make_unique<Renderer>(sdlRenderer_, rt_.surfaces(), 1, 1);
+  if (!renderer_) {
+    renderer_ = std::make_unique<Renderer>(sdlRenderer_, rt_.surfaces(), 1, 1);
+    renderer_->setKeepsSurfaces(false);
+  }
   renderer_->setScale(ow / rt_.contentWidth(), oh / rt_.contentHeight());
   renderer_->clear(rt_.background);
   renderer_->drawTree(*rt_.stage());

@@ -1,0 +1,73 @@
+#!/usr/bin/env python3
+"""Resident memory of the app in a real window, screen by screen.
+
+  scripts/window-memory.py [--binary build/orantia] [APP OPTIONS...]
+
+Starts its own virtual display (Xvfb), runs the app through the tutorial,
+the examen screen's title page, a text page and the options overlay, and
+prints the largest resident size seen on each, against the 80 MB budget.
+App options such as --device iPad --screen 1536x2048 or --landscape pass on.
+"""
+import os, shutil, subprocess, sys, tempfile, time
+
+CONTENT = {'iPad': (768, 1024), 'iPhone': (640, 960)}
+BUDGET_MB = 80
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    args = sys.argv[1:]
+    binary = os.path.join(here, '..', 'build', 'orantia')
+    if args[:1] == ['--binary']:
+        binary, args = args[1], args[2:]
+    device = args[args.index('--device') + 1] if '--device' in args else ''
+    w, h = next((v for k, v in CONTENT.items() if device.startswith(k)), (720, 1280))
+    if '--landscape' in args:
+        w, h = h, w
+    screens = [('tutorial', 'wait 3000'),
+               ('examen title page', f'tap {w/2} {h/2}\nwait 4000\ntap {w/2} {h/2}\nwait 3000'),
+               ('examen text page', f'drag {w*0.8} {h/2} {w*0.2} {h/2} 250\nwait 3000'),
+               ('options overlay', 'tap 50 45\nwait 3000')]
+    work = tempfile.mkdtemp(prefix='orantia-window-')
+    r, wfd = os.pipe()
+    xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(wfd), '-screen', '0', '1600x1600x24',
+                             '-nolisten', 'tcp'], pass_fds=(wfd,), stderr=subprocess.DEVNULL)
+    os.close(wfd)
+    display = os.read(r, 16).decode().strip()
+    os.close(r)
+    try:
+        script = os.path.join(work, 'visit.script')
+        with open(script, 'w') as f:
+            f.write('\n'.join(s for _, s in screens) + '\nquit\n')
+        env = dict(os.environ, DISPLAY=':' + display, SDL_AUDIODRIVER='dummy')
+        start = time.monotonic()
+        app = subprocess.Popen([binary, '--data', os.path.join(work, 'data'), '--script', script]
+                               + args, env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+        # Each screen's share of the script, by its waits.
+        ends, t = [], 0.5
+        for _, s in screens:
+            t += sum(int(l.split()[1]) for l in s.splitlines() if l.startswith('wait')) / 1000
+            ends.append(t)
+        peak = [0] * len(screens)
+        while app.poll() is None:
+            time.sleep(0.2)
+            at = time.monotonic() - start
+            i = next((k for k, e in enumerate(ends) if at < e), len(ends) - 1)
+            try:
+                with open(f'/proc/{app.pid}/status') as f:
+                    for line in f:
+                        if line.startswith('VmRSS:'):
+                            peak[i] = max(peak[i], int(line.split()[1]) / 1024)
+            except OSError:
+                pass
+        print(f'resident memory in a window ({" ".join(args) or "720x1280 phone"}):')
+        for (name, _), mb in zip(screens, peak):
+            print(f'  {name:20} {mb:6.1f} MB   budget {BUDGET_MB} MB: '
+                  f'{"met" if mb < BUDGET_MB else "NOT met"}')
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,127 @@
+#include "platform/render/picture_file.h"
+
+#include <SDL.h>
+#include <jpeglib.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+namespace platform {
+
+namespace {
+// Far beyond any picture the app ships or makes.
+constexpr int kLargestSide = 32768;
+
+unsigned be16(const unsigned char* p) {
+  return (static_cast<unsigned>(p[0]) << 8) | p[1];
+}
+unsigned be32(const unsigned char* p) {
+  return (be16(p) << 16) | be16(p + 2);
+}
+
+std::optional<std::pair<int, int>> sane(unsigned w, unsigned h) {
+  if (w == 0 || h == 0 || w > kLargestSide || h > kLargestSide) return std::nullopt;
+  return std::make_pair(static_cast<int>(w), static_cast<int>(h));
+}
+
+// Walks the JPEG markers to the first frame header.
+std::optional<std::pair<int, int>> jpegSize(std::ifstream& in) {
+  unsigned char b[8];
+  in.seekg(2);
+  for (int markers = 0; markers < 4096; ++markers) {
+    if (!in.read(reinterpret_cast<char*>(b), 2)) return std::nullopt;
+    if (b[0] != 0xFF) return std::nullopt;
+    unsigned m = b[1];
+    if (m == 0xFF) {  // fill byte
+      in.seekg(-1, std::ios::cur);
+      continue;
+    }
+    if (m == 0xD8 || (m >= 0xD0 && m <= 0xD7) || m == 0x01) continue;
+    if (!in.read(reinterpret_cast<char*>(b), 2)) return std::nullopt;
+    unsigned len = be16(b);
+    if (len < 2) return std::nullopt;
+    bool frame = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+    if (frame) {
+      if (!in.read(reinterpret_cast<char*>(b), 5)) return std::nullopt;
+      return sane(be16(b + 3), be16(b + 1));
+    }
+    in.seekg(len - 2, std::ios::cur);
+  }
+  return std::nullopt;
+}
+
+struct JpegError {
+  jpeg_error_mgr mgr;
+  std::jmp_buf jump;
+};
+void onJpegError(j_common_ptr info) {
+  std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
+}
+void quietJpeg(j_common_ptr) {}
+}  // namespace
+
+std::optional<std::pair<int, int>> readPictureSize(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char h[26] = {};
+  if (!in.read(reinterpret_cast<char*>(h), 4)) return std::nullopt;
+  if (h[0] == 0x89 && h[1] == 'P' && h[2] == 'N' && h[3] == 'G') {
+    if (!in.read(reinterpret_cast<char*>(h + 4), 20)) return std::nullopt;
+    if (std::string(reinterpret_cast<char*>(h + 12), 4) != "IHDR") return std::nullopt;
+    return sane(be32(h + 16), be32(h + 20));
+  }
+  if (h[0] == 0xFF && h[1] == 0xD8) return jpegSize(in);
+  if (h[0] == 'G' && h[1] == 'I' && h[2] == 'F') {
+    if (!in.read(reinterpret_cast<char*>(h + 4), 6)) return std::nullopt;
+    return sane(h[6] | (h[7] << 8), h[8] | (h[9] << 8));
+  }
+  return std::nullopt;
+}
+
+SDL_Surface* decodeJpegAtLeast(const std::string& path, int minWidth, int minHeight,
+                               int* scaleEighths) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return nullptr;
+  jpeg_decompress_struct info{};
+  JpegError err{};
+  info.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = onJpegError;
+  err.mgr.output_message = quietJpeg;
+  SDL_Surface* volatile out = nullptr;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&info);
+    std::fclose(file);
+    if (out) SDL_FreeSurface(out);
+    return nullptr;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_stdio_src(&info, file);
+  if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) longjmp(err.jump, 1);
+  int k = 8;
+  while (minWidth > 0 && minHeight > 0 && k > 1 &&
+         static_cast<long>(info.image_width) * (k - 1) >= 8L * minWidth &&
+         static_cast<long>(info.image_height) * (k - 1) >= 8L * minHeight)
+    --k;
+  info.scale_num = static_cast<unsigned>(k);
+  info.scale_denom = 8;
+  info.out_color_space = JCS_EXT_BGRA;  // ARGB8888 in memory on little-endian machines
+  jpeg_start_decompress(&info);
+  if (info.output_width > kLargestSide || info.output_height > kLargestSide) longjmp(err.jump, 1);
+  out = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(info.output_width),
+                                       static_cast<int>(info.output_height), 32,
+                                       SDL_PIXELFORMAT_ARGB8888);
+  if (!out) longjmp(err.jump, 1);
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = static_cast<unsigned char*>(out->pixels) +
+                   static_cast<ptrdiff_t>(info.output_scanline) * out->pitch;
+    jpeg_read_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  std::fclose(file);
+  if (scaleEighths) *scaleEighths = k;
+  return out;
+}
+
+}  // namespace platform
