@@ -130,6 +130,11 @@ TEST(BadFiles, AtTheStart) {
          write(documents(a) / "mysettings.json", deep("todaysExamen", 100000));
        },
        "settings file could not be read (nested too deep); kept it as", keptAsideAndStartedAfresh},
+      // The settings fuzz target's first finding: a record that is not an object.
+      {"settings holding the number 6",
+       [](harness::App& a) { write(documents(a) / "mysettings.json", "6"); },
+       "settings file could not be read (not a JSON object); kept it as",
+       keptAsideAndStartedAfresh},
       {"cache nested 100 000 deep",
        [](harness::App& a) { write(caches(a) / "mycache.json", deep("x", 100000)); },
        "main - go to SceneTutorial", nullptr},
