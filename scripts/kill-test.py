@@ -109,15 +109,21 @@ def check_file(name, before, after):
 
 
 def check_database(data):
+    """SQLite rolls a killed transaction back from its journal when the file is
+    next opened; that is done here on a copy, which must then be whole."""
     path = os.path.join(data, "caches", "textcache.db")
     if not os.path.exists(path):
         return None
-    try:
-        db = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
-        ok = db.execute("PRAGMA integrity_check").fetchone()[0]
-        db.close()
-    except sqlite3.Error as e:
-        return f"textcache.db: {e}"
+    with tempfile.TemporaryDirectory(prefix="orantia-kill-db-") as copy:
+        for suffix in ("", "-journal", "-wal", "-shm"):
+            if os.path.exists(path + suffix):
+                shutil.copy2(path + suffix, os.path.join(copy, "textcache.db" + suffix))
+        try:
+            db = sqlite3.connect(os.path.join(copy, "textcache.db"))
+            ok = db.execute("PRAGMA integrity_check").fetchone()[0]
+            db.close()
+        except sqlite3.Error as e:
+            return f"textcache.db: {e}"
     return None if ok == "ok" else f"textcache.db: {ok}"
 
 
