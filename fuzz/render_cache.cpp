@@ -30,9 +30,10 @@ const std::string& entryPath() {
   static const std::string path = [] {
     fuzz::World& w = fuzz::world();
     textrender::autoWrappedText(w.rt.get(), params());
-    std::filesystem::path dir =
-        std::filesystem::path(w.rt->storage().dir(platform::Dir::Caches)) / "fz" / "textwrap";
-    for (auto& e : std::filesystem::directory_iterator(dir)) return e.path().string();
+    std::filesystem::path dir = std::filesystem::path(w.data) / "caches" / "fz" / "textwrap";
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+      return it->path().string();
     return std::string();
   }();
   return path;

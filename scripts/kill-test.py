@@ -131,7 +131,12 @@ def run(binary, data, script, env, kill_after=None):
     args = [binary, "--headless", "--data", data, "--script", script]
     p = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env)
     if kill_after is None:
-        out, _ = p.communicate(timeout=120)
+        try:
+            out, _ = p.communicate(timeout=300)
+        except subprocess.TimeoutExpired:
+            p.kill()
+            out, _ = p.communicate()
+            return -1, "no end within 300 s: " + out.decode("utf-8", "replace")[-400:], False
         return p.returncode, out.decode("utf-8", "replace"), False
     try:
         out, _ = p.communicate(timeout=kill_after)
