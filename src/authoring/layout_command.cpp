@@ -24,7 +24,7 @@ struct LayoutOptions {
   std::string input;
   std::string width, font = "Helvetica", size = "12", lineHeight, textAlignment = "Left";
   std::string minCharCount, maxHeight = "0", minWordLen = "2";
-  std::string isHTML = "false", useHTMLSpacing = "false", testing = "false", cacheToDB = "true";
+  std::string isHTML = "false", useHTMLSpacing = "false", testing = "false", cacheToDB = "false";
   std::string defaultStyle = "body";
   std::string textstyles;
   std::string cacheDir;
@@ -162,7 +162,7 @@ int runLayoutCommand(const LayoutOptions& o) {
   bool ok = readBool("isHTML", o.isHTML, p.isHTML) &&
             readBool("useHTMLSpacing", o.useHTMLSpacing, p.useHTMLSpacing) &&
             readBool("testing", o.testing, p.testing);
-  bool cacheToDB = true;
+  bool cacheToDB = false;
   ok = ok && readBool("cacheToDB", o.cacheToDB, cacheToDB);
   ok = ok && readNumber("minWordLen", o.minWordLen, p.minWordLen);
   if (ok && !o.minCharCount.empty()) {

@@ -66,6 +66,16 @@ std::string collapseRuns(const std::string& text, Pred in) {
   return out;
 }
 
+// Marks that belong to the word before them, so never begin a line: a
+// run that begins with one after an inline element keeps it on the line.
+bool startsWithClosingMark(std::string_view w) {
+  if (w.empty()) return false;
+  if (std::string_view(",.;:!?)]}").find(w[0]) != std::string_view::npos) return true;
+  for (std::string_view mark : {"\xC2\xBB", "\xE2\x80\x9D", "\xE2\x80\x99", "\xE2\x80\xA6"})
+    if (w.substr(0, mark.size()) == mark) return true;
+  return false;
+}
+
 double roundHalfUp(double v) {
   return std::floor(v + 0.5);
 }
@@ -263,7 +273,7 @@ class Engine {
   std::pair<double, double> place(const std::shared_ptr<Piece>& piece, double x, double lineY,
                                   Align alignment);
   void recordPiece(const std::shared_ptr<Piece>& piece, std::pair<double, double> pos,
-                   double xOffset);
+                   double xOffset, bool endsLine);
   void linkTreatment(const std::shared_ptr<Piece>& piece, html::Element* el, const std::string& tag,
                      const std::string& text);
   void alignmentPass();
@@ -283,6 +293,13 @@ class Engine {
   std::map<int, std::shared_ptr<platform::Group>> lines_;
   std::map<int, LineStats> stats_;
   int lineCounter_ = 0;
+  // Where the last piece was laid, so that text after a closed element
+  // does not land on the line that element's text ended.
+  bool placedAny_ = false;
+  double placedLineY_ = 0;
+  bool breakBeforeText_ = false;
+  // The overlap the last run's piece took from the next piece's advance.
+  double lastOverlap_ = 0;
 
   double runAscent_ = 0;
 
@@ -483,6 +500,7 @@ void Engine::sourceLine(const std::string& line, bool soft) {
   stats_.clear();
   st_.currentRenderedLineIndex = 1;
   st_.placedText.clear();
+  placedAny_ = breakBeforeText_ = false;
 
   if (auto* body = findStyle("body")) applyRecord(*body);
   layRoot(root);
@@ -545,11 +563,14 @@ bool Engine::enterElement(html::Element& el, const std::string& tag, ListState& 
   bool block = isBlockTag(tag);
   if (!p_.isHTML) {
     st_.lineY += st_.lineHeight + st_.spaceBefore;
+    breakBeforeText_ = false;
     ++st_.currentRenderedLineIndex;
     st_.renderTextFromMargin = st_.isFirstLine = true;
     st_.currentXOffset = st_.currentFirstLineIndent = st_.x = 0;
   }
   if (block) {
+    // A block starts a line of its own: nothing else needs to.
+    breakBeforeText_ = false;
     st_.elementOnFirstLine = st_.renderTextFromMargin = true;
     st_.currentXOffset = st_.currentFirstLineIndent = st_.leftIndent = st_.rightIndent = st_.x = 0;
     if (auto* r = findStyle(tag)) applyRecord(*r);
@@ -582,12 +603,19 @@ bool Engine::enterElement(html::Element& el, const std::string& tag, ListState& 
   bool dropChildren = tag == "style" || tag == "script" || tag == "head";
   if (tag == "img") layPicture(el);
   bool nestedList = (tag == "ul" || tag == "ol") && lists.depth > 1;
-  if (block && !nestedList) st_.lineY += st_.lineHeight + st_.spaceBefore;
+  if (block && !nestedList) {
+    st_.lineY += st_.lineHeight + st_.spaceBefore;
+    breakBeforeText_ = false;
+  }
   if (tag == "hr") layRule(el);
   return !dropChildren;
 }
 
 void Engine::leaveElement(const std::string& tag, ListState& lists) {
+  // Text after a closed block (or, in plain text, after any element) starts
+  // below the line the element's text ended on, as a browser shows it.
+  if ((isBlockTag(tag) || !p_.isHTML) && placedAny_ && placedLineY_ == st_.lineY)
+    breakBeforeText_ = true;
   if (isBlockTag(tag)) {
     st_.lineY += st_.currentSpaceAfter;
     ++st_.currentRenderedLineIndex;
@@ -596,6 +624,7 @@ void Engine::leaveElement(const std::string& tag, ListState& lists) {
   }
   if (tag == "br" || tag == "img") {
     st_.lineY += st_.lineHeight + st_.spaceAfter;
+    breakBeforeText_ = false;
     ++st_.currentRenderedLineIndex;
     st_.renderTextFromMargin = st_.isFirstLine = true;
     st_.currentXOffset = st_.currentFirstLineIndent = st_.x = 0;
@@ -840,12 +869,26 @@ std::string_view Engine::trimmedForAlignment(std::string_view s) const {
 
 void Engine::layRun(const std::string* text, const std::string& tag, html::Element* el) {
   if (!tag.empty()) applyInline(tag, el);
-  if (!text || *text == " ") return;
+  if (!text) return;
+  if (*text == " ") {
+    // Skipped, but a blank was there: the runs it parted do not overlap.
+    if (!st_.renderTextFromMargin) st_.currentXOffset += lastOverlap_;
+    lastOverlap_ = 0;
+    return;
+  }
   runAscent_ = currentAscent();
+  if (breakBeforeText_) {
+    breakBeforeText_ = false;
+    if (!st_.isFirstTextInBlock) st_.lineY += st_.lineHeight;
+  }
   if (st_.isFirstTextInBlock) {
     st_.lineY = runAscent_;
     st_.isFirstTextInBlock = false;
   }
+  // Runs overlap by a few units only where they meet with no blank between.
+  const bool leadingBlank = !text->empty() && isBlank(text->front());
+  if (leadingBlank && !st_.renderTextFromMargin) st_.currentXOffset += lastOverlap_;
+  lastOverlap_ = 0;
   auto computeWidth = [&] {
     st_.currentWidth = st_.width - st_.leftIndent - st_.rightIndent - st_.currentFirstLineIndent;
   };
@@ -880,9 +923,16 @@ void Engine::layRun(const std::string* text, const std::string& tag, html::Eleme
   const LetterCase letterCase = st_.textCase.kind();
   const bool cased = letterCase != LetterCase::None;
   std::string& candidate = candidate_;
+  // A closing mark right after the text of the run before stays with it.
+  const bool glued = !leadingBlank && !st_.renderTextFromMargin && !words.empty() &&
+                     startsWithClosingMark(words.front().word);
   for (const Word& w : words) {
     candidate.assign(st_.pendingLine).append(st_.shortword).append(w.word).append(w.sep);
     if (cased) candidate = funx::setCase(letterCaseName(letterCase), candidate);
+    if (glued && &w == &words.front()) {
+      st_.pendingLine.swap(candidate);
+      continue;
+    }
     if (static_cast<double>(st_.placedText.size() + candidate.size()) <= st_.minLineCharCount) {
       st_.pendingLine.swap(candidate);
       st_.shortword.clear();
@@ -957,6 +1007,14 @@ void Engine::replayRun(html::Element* el, const std::string& tag) {
       runAscent_ = baseline(record.font, record.size)[2];
       place(piece, st_.x, st_.lineY, st_.textAlignment.kind());
       if (tag == "a") linkTreatment(piece, el, tag, r.text);
+      if (r.endsLine) {
+        // As the layout moved on after the piece that ended its line.
+        ++st_.currentRenderedLineIndex;
+        st_.currentFirstLineIndent = 0;
+        st_.renderTextFromMargin = true;
+        st_.lineY += st_.currentLineHeight;
+        st_.elementOnFirstLine = false;
+      }
     }
   }
   ++st_.textRunCounter;
@@ -995,7 +1053,7 @@ void Engine::layLineEnd(const std::string& text, html::Element* el, const std::s
   if (st_.renderTextFromMargin) ++st_.currentRenderedLineIndex;
   double xOffset = st_.currentXOffset;
   auto pos = place(piece, st_.x, st_.lineY, st_.textAlignment.kind());
-  recordPiece(piece, pos, xOffset);
+  recordPiece(piece, pos, xOffset, true);
   ++st_.currentRenderedLineIndex;
   st_.currentFirstLineIndent = 0;
   if (tag == "a") linkTreatment(piece, el, tag, line);
@@ -1049,8 +1107,9 @@ void Engine::layRest(html::Element* el, const std::string& tag) {
   if (st_.renderTextFromMargin && !st_.isFirstLine) ++st_.currentRenderedLineIndex;
   double xOffset = st_.currentXOffset;
   auto pos = place(piece, st_.x, st_.lineY, st_.textAlignment.kind());
-  recordPiece(piece, pos, xOffset);
-  st_.currentXOffset += piece->body->width() - kPieceOverlap;
+  recordPiece(piece, pos, xOffset, false);
+  lastOverlap_ = !line.empty() && isBlank(line.back()) ? 0 : kPieceOverlap;
+  st_.currentXOffset += piece->body->width() - lastOverlap_;
   st_.placedText += st_.pendingLine;
   if (tag == "a") linkTreatment(piece, el, tag, line);
   st_.isFirstLine = false;
@@ -1073,6 +1132,10 @@ std::pair<double, double> Engine::place(const std::shared_ptr<Piece>& piece, dou
   }
   LineStats& s = stats_[st_.currentRenderedLineIndex];
   s.ascent = std::max(s.ascent, runAscent_);
+  if (piece->kind == Piece::Kind::Text) {
+    placedAny_ = true;
+    placedLineY_ = lineY;
+  }
   piece->x = x + st_.currentXOffset;
   piece->y = s.ascent - st_.yOffset;
   piece->line = lineCounter_;
@@ -1099,7 +1162,7 @@ std::pair<double, double> Engine::place(const std::shared_ptr<Piece>& piece, dou
 }
 
 void Engine::recordPiece(const std::shared_ptr<Piece>& piece, std::pair<double, double> pos,
-                         double xOffset) {
+                         double xOffset, bool endsLine) {
   if (!recording_) return;
   Json& texts = currentRun_["text"];
   StoredPiece r;
@@ -1125,6 +1188,7 @@ void Engine::recordPiece(const std::shared_ptr<Piece>& piece, std::pair<double, 
   r.isFirstLine = st_.isFirstLine;
   r.elementOnFirstLine = st_.elementOnFirstLine;
   r.currentRenderedLineIndex = st_.currentRenderedLineIndex;
+  r.endsLine = endsLine;
   currentRun_["item"].push_back(toJson(r));
   texts.push_back(piece->text);
 }

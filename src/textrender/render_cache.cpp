@@ -60,6 +60,7 @@ Json toJson(const StoredPiece& p) {
       {"isFirstLine", p.isFirstLine},
       {"elementOnFirstLine", p.elementOnFirstLine},
       {"currentRenderedLineIndex", p.currentRenderedLineIndex.value_or(0)},
+      {"endsLine", p.endsLine},
   };
 }
 
@@ -96,6 +97,7 @@ StoredPiece storedPieceFromJson(const Json& r) {
   p.isFirstLine = flag("isFirstLine");
   p.elementOnFirstLine = flag("elementOnFirstLine");
   p.renderTextFromMargin = flag("renderTextFromMargin");
+  p.endsLine = flag("endsLine");
   if (auto c = r.find("color"); c != r.end() && c->is_array())
     for (size_t i = 0; i < 4 && i < c->size(); ++i)
       if ((*c)[i].is_number()) p.color[i] = (*c)[i].get<double>();

@@ -33,6 +33,8 @@ struct StoredPiece {
   bool isFirstLine = false, elementOnFirstLine = false, renderTextFromMargin = false;
   std::array<std::optional<double>, 4> color;
   // Kept in the record for its readers; a replay lays the piece without them.
+  // The piece ended its line, and the layout moved to the next one.
+  bool endsLine = false;
   size_t index = 0;  // from 1 within its run
   double width = 0, y = 0, currentSpaceBefore = 0, currentLeftIndent = 0, currentXOffset = 0;
 };

@@ -134,9 +134,10 @@ TEST(LayoutCommand, TextThatIsNotUtf8IsPrintedReplaced) {
   EXPECT_NE(r.out.find("caf\xEF\xBF\xBD"), std::string::npos) << r.out;
 }
 
-TEST(LayoutCommand, ASecondCallReplaysFromTheCache) {
+TEST(LayoutCommand, ASecondCallReplaysFromTheCacheWhenAsked) {
   harness::TempDir dir;
-  std::string args = "layout --width 300 --isHTML true --testing true --data " + dir.str();
+  std::string args =
+      "layout --width 300 --isHTML true --testing true --cacheToDB true --data " + dir.str();
   Outcome first = run(args, "Una prueba del motor de texto con varias palabras");
   Outcome second = run(args, "Una prueba del motor de texto con varias palabras");
   ASSERT_EQ(first.status, 0);
@@ -146,6 +147,20 @@ TEST(LayoutCommand, ASecondCallReplaysFromTheCache) {
     return nlohmann::json::parse(out.substr(out.find("\n{") + 1), nullptr, false)["pieces"];
   };
   EXPECT_EQ(pieces(first.out), pieces(second.out));
+}
+
+// An author's preview lays out afresh: the cache's key is the width and the
+// text only, so a replay would show the first call's options.
+TEST(LayoutCommand, EachCallLaysOutAfreshByDefault) {
+  harness::TempDir dir, fresh;
+  const std::string text = "Uno <b>dos</b> tres";
+  Outcome html = run("layout --width 300 --isHTML true --data " + dir.str(), text);
+  Outcome plain = run("layout --width 300 --isHTML false --data " + dir.str(), text);
+  Outcome alone = run("layout --width 300 --isHTML false --data " + fresh.str(), text);
+  ASSERT_EQ(plain.status, 0);
+  EXPECT_EQ(plain.out.find("Rendering from cache"), std::string::npos);
+  EXPECT_NE(plain.out, html.out);
+  EXPECT_EQ(plain.out, alone.out);
 }
 
 TEST(LayoutCommand, LinksCarryTheirAttributesWithoutHidingThePieceFields) {

@@ -92,14 +92,17 @@ TEST_F(LayoutTest, ShortLinesAreNotMeasured) {
 
 TEST_F(LayoutTest, ABlankBetweenRunsSurvivesOnlyInsideARun) {
   // A run that is one blank is skipped; a run that starts with a blank keeps
-  // it, and each run starts 3 before the end of the one before.
+  // it. Runs overlap by 3 only where no blank parts them.
   Layout apart = lay("<b>a</b> <i>b</i>");
   ASSERT_EQ(apart.texts(), (std::vector<std::string>{"a", "b"}));
-  EXPECT_DOUBLE_EQ(apart.pieces[1].x, measure("a", 20, kBold) - 3);
+  EXPECT_DOUBLE_EQ(apart.pieces[1].x, measure("a", 20, kBold));
   Layout kept = lay("<b>a</b> b");
   ASSERT_EQ(kept.texts(), (std::vector<std::string>{"a", " b"}));
-  EXPECT_DOUBLE_EQ(kept.pieces[1].x, measure("a", 20, kBold) - 3);
+  EXPECT_DOUBLE_EQ(kept.pieces[1].x, measure("a", 20, kBold));
   EXPECT_EQ(kept.pieces[1].y, kept.pieces[0].y);
+  Layout joined = lay("<b>a</b>b");
+  ASSERT_EQ(joined.texts(), (std::vector<std::string>{"a", "b"}));
+  EXPECT_DOUBLE_EQ(joined.pieces[1].x, measure("a", 20, kBold) - 3);
 }
 
 TEST_F(LayoutTest, ShortWordsWaitForTheWordAfterThem) {
@@ -225,12 +228,12 @@ TEST_F(LayoutTest, RightAlignedLinesEndAtTheRightIndent) {
   ASSERT_GE(l.pieces.size(), 2u);
   for (const Laid& piece : l.pieces) EXPECT_DOUBLE_EQ(piece.x + piece.width, kWidth - 15);
   // A line that ends a run keeps its trailing blank, and the next run
-  // starts 3 units before the end of it.
+  // starts at the end of it.
   auto p = params("uno <b>dos</b>");
   p.textAlignment = "Right";
   Layout runs = lay(p);
   ASSERT_EQ(runs.texts(), (std::vector<std::string>{"uno ", "dos"}));
-  EXPECT_DOUBLE_EQ(runs.pieces[1].x - runs.pieces[0].x, measure("uno ") - 3);
+  EXPECT_DOUBLE_EQ(runs.pieces[1].x - runs.pieces[0].x, measure("uno "));
   EXPECT_DOUBLE_EQ(runs.pieces[1].x + runs.pieces[1].width, kWidth);
 }
 
