@@ -92,8 +92,8 @@ Renderer::Renderer(SDL_Renderer* sdl, SurfaceCache& surfaces, double sx, double 
 }
 
 Renderer::~Renderer() {
-  for (auto& [k, t] : images_)
-    if (t) SDL_DestroyTexture(t);
+  for (auto& [k, p] : images_)
+    if (p.tex) SDL_DestroyTexture(p.tex);
 }
 
 Renderer::Px Renderer::toPixels(const Bounds& b) const {
@@ -134,7 +134,10 @@ SDL_Texture* Renderer::imageTexture(const std::string& path, int w, int h) {
   // Decoded where it is drawn, at the size it is drawn: a picture no screen
   // shows yet costs nothing.
   auto it = images_.find(surfaces_.keyFor(path, w, h));
-  if (it != images_.end()) return it->second;
+  if (it != images_.end()) {
+    it->second.lastFrame = frame_;
+    return it->second.tex;
+  }
   std::string key;
   SDL_Surface* s = surfaces_.loadForSize(path, w, h, key);
   SDL_Texture* t = s ? SDL_CreateTextureFromSurface(sdl_, s) : nullptr;
@@ -143,7 +146,7 @@ SDL_Texture* Renderer::imageTexture(const std::string& path, int w, int h) {
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     if (!keepSurfaces_) surfaces_.release(key);
   }
-  images_[surfaces_.keyFor(path, w, h)] = t;
+  images_[surfaces_.keyFor(path, w, h)] = {t, frame_};
   return t;
 }
 
@@ -221,6 +224,19 @@ bool Renderer::visible(const Bounds& b) const {
 
 void Renderer::drawTree(const DisplayObject& root) {
   if (!root.isVisible) return;
+  // A window's pictures not drawn for a few seconds of frames (a screen
+  // left behind) give their memory back; they are decoded again if needed.
+  constexpr long kUnusedFrames = 180;
+  if (!keepSurfaces_ && ++frame_ % kUnusedFrames == 0) {
+    for (auto it = images_.begin(); it != images_.end();) {
+      if (it->second.lastFrame + kUnusedFrames < frame_) {
+        if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+        it = images_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(sdl_, &ow, &oh);
   view_ = {originX_, originY_, originX_ + ow / sx_, originY_ + oh / sy_};

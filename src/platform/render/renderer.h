@@ -78,7 +78,12 @@ class Renderer {
   SurfaceCache& surfaces_;
   double sx_, sy_;
   double originX_ = 0, originY_ = 0;
-  std::unordered_map<std::string, SDL_Texture*> images_;
+  struct Picture {
+    SDL_Texture* tex = nullptr;
+    long lastFrame = 0;
+  };
+  std::unordered_map<std::string, Picture> images_;
+  long frame_ = 0;
   GlyphAtlas glyphs_;
   bool keepSurfaces_ = true;
   std::vector<Bounds> clips_;
