@@ -242,8 +242,9 @@ int runLayoutCommand(const LayoutOptions& o) {
     area.yMin = std::min(area.yMin, 0.0);
     area.xMax += 8;
     area.yMax += 8;
-    if (!platform::saveRegion(rt.surfaces(), *result, area, 1, {1, 1, 1, 1}, o.png)) {
-      std::cerr << "orantia layout: cannot write " << o.png << std::endl;
+    std::string why;
+    if (!platform::saveRegion(rt.surfaces(), *result, area, 1, {1, 1, 1, 1}, o.png, &why)) {
+      std::cerr << "orantia layout: cannot write " << o.png << ": " << why << std::endl;
       return 1;
     }
   }

@@ -203,10 +203,10 @@ bool Runtime::saveGroup(const DisplayObject& g, const std::string& file, double 
   return saveRegion(*surfaces_, g, b, scale, Color{0, 0, 0, 0}, file);
 }
 
-bool Runtime::snapshot(const std::string& file) {
+bool Runtime::snapshot(const std::string& file, std::string* why) {
   Bounds area{0, 0, contentWidth(), contentHeight()};
   double scale = std::max(0.25, std::min(pixelsPerUnitX(), pixelsPerUnitY()));
-  return saveRegion(*surfaces_, *stage_, area, scale, background, file);
+  return saveRegion(*surfaces_, *stage_, area, scale, background, file, why);
 }
 
 }  // namespace platform

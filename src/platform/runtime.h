@@ -161,8 +161,9 @@ class Runtime {
   void tap(double x, double y);
   void drag(double x1, double y1, double x2, double y2, double ms);
 
-  // Draws the stage to a picture file at the screen's pixel scale.
-  bool snapshot(const std::string& file);
+  // Draws the stage to a picture file at the screen's pixel scale; on
+  // failure the reason goes to `why` when given, else to the console.
+  bool snapshot(const std::string& file, std::string* why = nullptr);
   // Saves a group's bounds (content units) as a picture file at `scale`.
   bool saveGroup(const DisplayObject& g, const std::string& file, double scale = 1);
 

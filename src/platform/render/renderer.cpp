@@ -10,6 +10,7 @@
 
 #include "platform/display/shapes.h"
 #include "platform/render/picture_file.h"
+#include "platform/storage/storage.h"
 
 namespace platform {
 
@@ -266,17 +267,70 @@ SDL_Renderer* createWindowRenderer(SDL_Window* window) {
   return r ? r : SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
+namespace {
+
+// An SDL stream that gathers what is written to it, so that a picture is
+// encoded whole before any file is touched.
+struct ByteSink {
+  static size_t write(SDL_RWops* rw, const void* p, size_t size, size_t n) {
+    auto* out = static_cast<std::string*>(rw->hidden.unknown.data1);
+    out->append(static_cast<const char*>(p), size * n);
+    return n;
+  }
+  static Sint64 size(SDL_RWops* rw) {
+    return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
+  }
+  static Sint64 seek(SDL_RWops* rw, Sint64, int) { return size(rw); }
+  static int close(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+  }
+};
+
+// PNG unless the name asks for JPEG or a raw BMP.
+std::optional<std::string> encode(SDL_Surface* surface, const std::string& ext, std::string& why) {
+  std::string bytes;
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) {
+    why = SDL_GetError();
+    return std::nullopt;
+  }
+  rw->hidden.unknown.data1 = &bytes;
+  rw->write = &ByteSink::write;
+  rw->size = &ByteSink::size;
+  rw->seek = &ByteSink::seek;
+  rw->close = &ByteSink::close;
+  int rc = ext == ".jpg" || ext == ".jpeg" ? IMG_SaveJPG_RW(surface, rw, 1, 90)
+           : ext == ".bmp"                  ? SDL_SaveBMP_RW(surface, rw, 1)
+                                            : IMG_SavePNG_RW(surface, rw, 1);
+  if (rc != 0 || bytes.empty()) {
+    why = std::string("the picture cannot be encoded: ") + IMG_GetError();
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+}  // namespace
+
 bool saveRegion(SurfaceCache& surfaces, const DisplayObject& root, const Bounds& area, double scale,
-                const Color& background, const std::string& file) {
+                const Color& background, const std::string& file, std::string* why) {
+  std::string reason;
+  auto fail = [&](std::string r) {
+    if (why)
+      *why = std::move(r);
+    else
+      std::cout << "WARNING: cannot save picture " << file << ": " << r << std::endl;
+    return false;
+  };
+  if (area.empty()) return fail("the area to draw is empty");
   int w = std::max(1, static_cast<int>(std::lround(area.width() * scale)));
   int h = std::max(1, static_cast<int>(std::lround(area.height() * scale)));
-  if (area.empty() || w > 16384 || h > 16384) {
-    std::cout << "WARNING: cannot save an empty or oversized picture: " << file << std::endl;
-    return false;
-  }
+  if (w > kMaxPictureSide || h > kMaxPictureSide)
+    return fail("the picture would be " + std::to_string(w) + "x" + std::to_string(h) +
+                " pixels, more than " + std::to_string(kMaxPictureSide) + " on a side");
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!surface) return false;
-  bool ok = false;
+  if (!surface) return fail(std::string("no memory for the picture: ") + SDL_GetError());
+  std::optional<std::string> bytes;
   if (SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface)) {
     {
       Renderer r(sdl, surfaces, scale, scale);
@@ -288,18 +342,14 @@ bool saveRegion(SurfaceCache& surfaces, const DisplayObject& root, const Bounds&
     SDL_DestroyRenderer(sdl);
     std::string ext = std::filesystem::path(file).extension().string();
     for (auto& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    if (ext == ".jpg" || ext == ".jpeg") {
-      ok = IMG_SaveJPG(surface, file.c_str(), 90) == 0;
-    } else if (ext == ".bmp") {
-      ok = SDL_SaveBMP(surface, file.c_str()) == 0;  // raw: written at once
-    } else {
-      ok = IMG_SavePNG(surface, file.c_str()) == 0;
-    }
-    if (!ok)
-      std::cout << "WARNING: cannot save picture " << file << ": " << IMG_GetError() << std::endl;
+    bytes = encode(surface, ext, reason);
+  } else {
+    reason = std::string("no renderer for the picture: ") + SDL_GetError();
   }
   SDL_FreeSurface(surface);
-  return ok;
+  if (!bytes) return fail(reason);
+  if (auto err = replaceFile(file, *bytes)) return fail(*err);
+  return true;
 }
 
 }  // namespace platform

@@ -125,9 +125,14 @@ class SurfaceCache {
 // no speed. SDL_RENDER_DRIVER, when set, chooses instead.
 SDL_Renderer* createWindowRenderer(SDL_Window* window);
 
+// The largest picture saveRegion makes, in pixels on a side.
+inline constexpr int kMaxPictureSide = 16384;
+
 // Renders the tree of `root` offscreen and saves the region `area` (content
-// units) at `scale` pixels per unit as PNG, JPEG or (raw) BMP by the file's extension.
+// units) at `scale` pixels per unit as PNG, JPEG or (raw) BMP by the file's
+// extension, replacing the file whole. On failure the reason goes to `why`
+// when given, else to the console.
 bool saveRegion(SurfaceCache& surfaces, const DisplayObject& root, const Bounds& area, double scale,
-                const Color& background, const std::string& file);
+                const Color& background, const std::string& file, std::string* why = nullptr);
 
 }  // namespace platform
