@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
@@ -243,6 +244,25 @@ class SdlAudio final : public Audio {
   bool mixWithOthers_ = false;
 };
 
+// ALSA prints its own lines to standard error when there is no sound card
+// ("cannot find card '0'" and the like), before the app can say so in one
+// line of its own. Its error handler is set through the library SDL loads,
+// so the app itself needs no link to it.
+void ignoreAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAlsa() {
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  static const bool done = [] {
+    void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!lib) return false;
+    auto set = reinterpret_cast<int (*)(Handler)>(dlsym(lib, "snd_lib_error_set_handler"));
+    if (!set) return false;
+    set(&ignoreAlsa);
+    return true;  // the library stays loaded for SDL to use
+  }();
+  (void)done;
+}
+
 std::unique_ptr<Audio> silent(const std::string& reason) {
   std::cout << "audio - no sound device (" << reason << "), the app runs without sound"
             << std::endl;
@@ -254,6 +274,7 @@ std::unique_ptr<Audio> silent(const std::string& reason) {
 std::unique_ptr<Audio> makeSdlAudio() {
   if (g_open.load()) return silent("the mixer is already open");
   bool ownsSubsystem = false;
+  quietAlsa();
   if (!SDL_WasInit(SDL_INIT_AUDIO)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silent(SDL_GetError());
     ownsSubsystem = true;
