@@ -19,8 +19,10 @@ void Client::logEvent(const std::string& category, const std::string& action,
   e.label = label;
   e.appName = appName_;
   e.trackingId = trackingId_;
-  e.time =
-      std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  e.time = timeSource_
+               ? timeSource_()
+               : std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
+                     .count();
   for (const auto& s : sinks_) s->deliver(e);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,12 +29,18 @@ class Client {
   void logEvent(const std::string& category, const std::string& action, const std::string& label);
   void addSink(std::shared_ptr<Sink> s) { sinks_.push_back(std::move(s)); }
   void clearSinks() { sinks_.clear(); }
+  // Where an event's time comes from, in seconds since 1970; the wall clock
+  // unless set (a headless run keeps its events on the app clock).
+  void setTimeSource(std::function<double()> secondsSinceEpoch) {
+    timeSource_ = std::move(secondsSinceEpoch);
+  }
   const std::string& appName() const { return appName_; }
 
  private:
   bool started_ = false;
   std::string appName_, trackingId_;
   std::vector<std::shared_ptr<Sink>> sinks_;
+  std::function<double()> timeSource_;
 };
 
 }  // namespace platform::analytics

@@ -51,6 +51,15 @@ std::string System::formatDate(const std::string& pattern) const {
   return std::string(buf, n);
 }
 
+void System::seed(std::uint64_t s) {
+  if (s <= 0xFFFFFFFFu) {
+    rng_.seed(static_cast<std::uint32_t>(s));
+    return;
+  }
+  std::seed_seq both{static_cast<std::uint32_t>(s), static_cast<std::uint32_t>(s >> 32)};
+  rng_.seed(both);
+}
+
 int System::randomInt(int lo, int hi) {
   if (hi < lo) std::swap(lo, hi);
   return std::uniform_int_distribution<int>(lo, hi)(rng_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <fstream>
 #include <optional>
@@ -28,8 +29,9 @@ class System {
   std::string formatDate(const std::string& pattern) const;
   std::string todayString() const { return formatDate("%Y-%m-%d"); }
 
-  // Seeded from the clock unless a seed was given.
-  void seed(unsigned s) { rng_.seed(s); }
+  // Seeded from the clock unless a seed was given. A seed that fits in 32
+  // bits seeds the generator as it is; a larger one seeds it with both halves.
+  void seed(std::uint64_t s);
   std::mt19937& rng() { return rng_; }
   // A whole number from lo to hi inclusive.
   int randomInt(int lo, int hi);
