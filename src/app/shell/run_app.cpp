@@ -1,3 +1,4 @@
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 
@@ -14,6 +15,19 @@
 #include "platform/storage/storage.h"
 
 namespace app {
+
+namespace {
+
+// Whether the opening has come to rest: no transition runs and no timer is
+// due. A screen that kept something moving for good is taken as it stands
+// after a while.
+bool settled(platform::Runtime& rt) {
+  constexpr double kLongestOpeningMs = 10000;
+  return (rt.transitions().count() == 0 && rt.timers().count() == 0) ||
+         rt.now() >= kLongestOpeningMs;
+}
+
+}  // namespace
 
 int runApp(const RunOptions& o, const std::string& programPath) {
   std::vector<ScriptCommand> script;
@@ -68,6 +82,13 @@ int runApp(const RunOptions& o, const std::string& programPath) {
   if (auto d = platform::parseIsoDate(o.date))
     rt.system().fixDate(d->tm_year + 1900, d->tm_mon + 1, d->tm_mday);
   if (o.seed) rt.system().seed(*o.seed);
+  if (o.headless) {
+    // Headless, an event's time is the app's: its day (noon of --date) and
+    // its clock, so that two runs of one script log the same times.
+    std::tm day = rt.system().localTime();
+    double start = static_cast<double>(std::mktime(&day));
+    rt.analytics().setTimeSource([&rt, start] { return start + rt.now() / 1000; });
+  }
   if (!o.analyticsLog.empty())
     rt.analytics().addSink(std::make_shared<platform::analytics::FileSink>(o.analyticsLog));
   if (!o.openUrlLog.empty()) rt.system().logUrlsTo(o.openUrlLog);
@@ -88,21 +109,26 @@ int runApp(const RunOptions& o, const std::string& programPath) {
   auto app = startApp(rt);
 
   ScriptRunner runner(rt, std::move(script));
+  bool hasScript = !o.script.empty();
+  // A snapshot without a script shows the first screen as it stands once its
+  // opening fades and slides are over, not a frame of them.
+  bool snapshotOnly = !hasScript && !o.snapshot.empty();
   if (o.headless) {
     runner.runHeadless();
     rt.advance(1000.0 / 60);
+    if (snapshotOnly) {
+      while (!settled(rt)) rt.advance(1000.0 / 60);
+    }
   } else {
-    bool hasScript = !o.script.empty();
-    bool snapshotOnly = !hasScript && !o.snapshot.empty();
-    int frames = 0;
     window->run([&] {
-      if (snapshotOnly) return ++frames < 30;
+      if (snapshotOnly) return !settled(rt);
       return !hasScript || runner.step();
     });
   }
   int status = runner.failed() ? 1 : 0;
-  if (!o.snapshot.empty() && !rt.snapshot(o.snapshot)) {
-    std::cerr << "orantia: cannot write the snapshot " << o.snapshot << std::endl;
+  std::string why;
+  if (!o.snapshot.empty() && !rt.snapshot(o.snapshot, &why)) {
+    std::cerr << "orantia: cannot write the snapshot " << o.snapshot << ": " << why << std::endl;
     status = 1;
   }
   rt.quit();

@@ -1,7 +1,9 @@
 #include "app/shell/script.h"
 
+#include "app/shell/run_options.h"
 #include "app/shell/tree_dump.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <sstream>
@@ -27,6 +29,9 @@ const Form kForms[] = {
     {"key", ScriptCommand::Key, 0, true, "key NAME"},
     {"quit", ScriptCommand::Quit, 0, false, "quit"},
 };
+
+// The keys the app answers, as a script names them.
+constexpr const char* kKeys[] = {"left", "right", "escape", "r"};
 
 bool readNumber(const std::string& word, double& out) {
   std::istringstream in(word);
@@ -77,6 +82,19 @@ std::optional<std::vector<ScriptCommand>> parseScript(const std::string& text, S
       return std::nullopt;
     }
     if (form->text) c.text = w.back();
+    if (c.kind == ScriptCommand::Key) {
+      std::transform(c.text.begin(), c.text.end(), c.text.begin(),
+                     [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+      if (std::find_if(std::begin(kKeys), std::end(kKeys),
+                       [&](const char* k) { return c.text == k; }) == std::end(kKeys)) {
+        err = {n, "unknown key \"" + w.back() + "\"; expected one of left, right, escape, r"};
+        return std::nullopt;
+      }
+    }
+    if (c.kind == ScriptCommand::Snapshot && !hasPngExtension(c.text)) {
+      err = {n, "\"" + c.text + "\" does not end in .png; expected \"snapshot FILE.png\""};
+      return std::nullopt;
+    }
     out.push_back(std::move(c));
   }
   return out;
@@ -101,12 +119,15 @@ void ScriptRunner::execute(const ScriptCommand& c) {
     case ScriptCommand::Rotate:
       rt_.rotate();
       break;
-    case ScriptCommand::Snapshot:
-      if (!rt_.snapshot(c.text)) {
-        std::cerr << "script line " << c.line << ": cannot write " << c.text << std::endl;
+    case ScriptCommand::Snapshot: {
+      std::string why;
+      if (!rt_.snapshot(c.text, &why)) {
+        std::cerr << "script line " << c.line << ": cannot write " << c.text << ": " << why
+                  << std::endl;
         failed_ = true;
       }
       break;
+    }
     case ScriptCommand::Dump:
       if (!writeTreeDump(rt_, c.text)) {
         std::cerr << "script line " << c.line << ": cannot write " << c.text << std::endl;
