@@ -12,6 +12,7 @@ packages=(
   libcurl4-openssl-dev libcli11-dev libgtest-dev libgmock-dev
   libbenchmark-dev libcpp-httplib-dev libpango1.0-dev
   xvfb xauth xdotool python3
+  desktop-file-utils appstream dpkg-dev file
   fonts-open-sans fonts-cabin fonts-lobster fonts-ebgaramond fonts-dejavu-core
   fonts-linuxlibertine
 )
