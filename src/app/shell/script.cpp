@@ -31,7 +31,7 @@ const Form kForms[] = {
 };
 
 // The keys the app answers, as a script names them.
-constexpr const char* kKeys[] = {"left", "right", "escape", "r"};
+constexpr const char* kKeys[] = {"left", "right", "up", "down", "escape", "back", "r"};
 
 bool readNumber(const std::string& word, double& out) {
   std::istringstream in(word);
@@ -87,7 +87,8 @@ std::optional<std::vector<ScriptCommand>> parseScript(const std::string& text, S
                      [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
       if (std::find_if(std::begin(kKeys), std::end(kKeys),
                        [&](const char* k) { return c.text == k; }) == std::end(kKeys)) {
-        err = {n, "unknown key \"" + w.back() + "\"; expected one of left, right, escape, r"};
+        err = {n, "unknown key \"" + w.back() +
+                      "\"; expected one of left, right, up, down, escape, back, r"};
         return std::nullopt;
       }
     }
