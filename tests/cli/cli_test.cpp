@@ -86,7 +86,7 @@ TEST(CommandLine, EveryUsageErrorIsOneLineOnStandardErrorAndExitTwo) {
       {"--date 2026-02-30", "orantia: --date wants a real day as YYYY-MM-DD"},
       {"--seed 18446744073709551616", "orantia: --seed wants a whole number of at most 64 bits"},
       {"--seed 12x", "orantia: --seed wants a whole number"},
-      {"--snapshot shot.bmp", "orantia: --snapshot wants a file name ending in .png; got"},
+      {"--snapshot shot.jpg", "orantia: --snapshot wants a file name ending in .png (or .bmp"},
       {"--snapshot .png", "orantia: --snapshot wants a file name ending in .png"},
       {"--data " + file,
        "orantia: --data wants a folder it can write to; " + file + " is not a folder"},
@@ -147,7 +147,7 @@ TEST(CommandLine, BadScriptLinesNameTheLineAndWhatWasExpected) {
       {"drag 1 2 3 4 x\n", "line 1: \"x\" is not a number"},
       {"wait -5\n", "line 1: a time cannot be negative"},
       {"wait 1\nkey rigth\n", "line 2: unknown key \"rigth\"; expected one of left, right"},
-      {"snapshot shot.bmp\n", "line 1: \"shot.bmp\" does not end in .png"}};
+      {"snapshot shot.jpg\n", "line 1: \"shot.jpg\" does not end in .png or .bmp"}};
   for (auto& c : cases) {
     std::string s = write(dir.path() / "s.txt", c.script);
     Outcome r = run("--headless --data " + dir.str() + " --script " + s);

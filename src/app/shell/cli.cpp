@@ -25,7 +25,7 @@ constexpr Wants kWants[] = {
     {"--date", "a real day as YYYY-MM-DD"},
     {"--seed", "a whole number of at most 64 bits"},
     {"--script", "a script file"},
-    {"--snapshot", "a file name ending in .png"},
+    {"--snapshot", "a file name ending in .png (or .bmp for a raw frame)"},
     {"--analytics-log", "a file name"},
     {"--audio-log", "a file name"},
 };
@@ -128,7 +128,7 @@ int runCommandLine(int argc, char** argv) {
     o.seed = parseSeed(seed);
     if (!o.seed) return usageError("--seed wants " + wantsOf("--seed") + "; got \"" + seed + "\"");
   }
-  if (!o.snapshot.empty() && !hasPngExtension(o.snapshot))
+  if (!o.snapshot.empty() && !isSnapshotName(o.snapshot))
     return usageError("--snapshot wants " + wantsOf("--snapshot") + "; got \"" + o.snapshot + "\"");
   if (!o.dataDir.empty())
     if (auto problem = dataDirProblem(o.dataDir))

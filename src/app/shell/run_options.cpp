@@ -40,12 +40,12 @@ std::optional<std::uint64_t> parseSeed(const std::string& s) {
   return v;
 }
 
-bool hasPngExtension(const std::string& file) {
+bool isSnapshotName(const std::string& file) {
   if (file.size() <= 4) return false;
   std::string ext = file.substr(file.size() - 4);
   std::transform(ext.begin(), ext.end(), ext.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return ext == ".png" && file[file.size() - 5] != '/';
+  return (ext == ".png" || ext == ".bmp") && file[file.size() - 5] != '/';
 }
 
 std::optional<std::string> dataDirProblem(const std::string& dir) {

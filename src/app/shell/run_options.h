@@ -28,8 +28,8 @@ bool isWholeNumber(const std::string& s, size_t maxDigits);
 // A seed: any 64-bit number, from -9223372036854775808 to 18446744073709551615
 // (a negative one wraps, as it would in two's complement).
 std::optional<std::uint64_t> parseSeed(const std::string& s);
-// Whether a file name ends in ".png" (in any case).
-bool hasPngExtension(const std::string& file);
+// Whether a file name ends in ".png", or ".bmp" for a raw frame (in any case).
+bool isSnapshotName(const std::string& file);
 // Makes the folder of --data when missing and checks that the app can keep
 // its files there; what is wrong with it otherwise.
 std::optional<std::string> dataDirProblem(const std::string& dir);

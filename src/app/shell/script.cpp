@@ -92,8 +92,8 @@ std::optional<std::vector<ScriptCommand>> parseScript(const std::string& text, S
         return std::nullopt;
       }
     }
-    if (c.kind == ScriptCommand::Snapshot && !hasPngExtension(c.text)) {
-      err = {n, "\"" + c.text + "\" does not end in .png; expected \"snapshot FILE.png\""};
+    if (c.kind == ScriptCommand::Snapshot && !isSnapshotName(c.text)) {
+      err = {n, "\"" + c.text + "\" does not end in .png or .bmp; expected \"snapshot FILE.png\""};
       return std::nullopt;
     }
     out.push_back(std::move(c));
