@@ -14,6 +14,7 @@
 #include "app/screens/examen/page_markup.h"
 #include "app/state/content_table.h"
 #include "authoring/style_rules.h"
+#include "funx/value.h"
 #include "platform/runtime.h"
 #include "platform/storage/storage.h"
 #include "textrender/html.h"
@@ -144,20 +145,17 @@ const std::set<std::string, std::less<>> kEmptyTags = {
 bool isAlnum(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
-bool isBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
 
 // The name the markup parser gives a tag: the first run of letters and
 // digits after "<" and blanks (and "/" and blanks for an end tag), lower case.
 std::optional<std::string> tagName(const std::string& tag, bool end) {
   for (std::size_t p = tag.find('<'); p != std::string::npos; p = tag.find('<', p + 1)) {
     std::size_t i = p + 1;
-    while (i < tag.size() && isBlank(tag[i])) ++i;
+    while (i < tag.size() && funx::isSpace(tag[i])) ++i;
     if (end) {
       if (i >= tag.size() || tag[i] != '/') continue;
       ++i;
-      while (i < tag.size() && isBlank(tag[i])) ++i;
+      while (i < tag.size() && funx::isSpace(tag[i])) ++i;
     }
     std::size_t start = i;
     while (i < tag.size() && isAlnum(tag[i])) ++i;
@@ -256,7 +254,7 @@ std::vector<std::string> markupFaults(const std::string& text) {
   for (const MarkupToken& t : own) {
     if (!t.isTag) continue;
     std::optional<std::string> name = tagName(t.text, t.text.rfind("</", 0) == 0);
-    if (!name || (t.text.size() > 1 && isBlank(t.text[1]))) {
+    if (!name || (t.text.size() > 1 && funx::isSpace(t.text[1]))) {
       faults.push_back("a \"<\" opens a tag here: " + quoteForMessage(t.text) +
                        " (write &lt; for a less-than sign)");
     } else if (kHidingTags.count(*name)) {
@@ -693,6 +691,10 @@ CommandRuntime::~CommandRuntime() {
 int runCheckContent(const CheckContentOptions& options, const std::string& programPath) {
   std::string resourceDir;
   const std::string file = resolveContentFile(options, programPath, resourceDir);
+  if (resourceDir.empty()) {
+    std::cerr << "orantia check-content: " << platform::noResourcesLine() << std::endl;
+    return 2;
+  }
   std::optional<std::string> text = platform::readFile(file);
   if (!text) {
     std::cerr << "orantia check-content: cannot read " << file << std::endl;

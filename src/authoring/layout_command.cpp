@@ -191,8 +191,13 @@ int runLayoutCommand(const LayoutOptions& o) {
     text = *bytes;
   }
 
+  const std::string resources = platform::findResourceDir("orantia");
+  if (resources.empty()) {
+    std::cerr << "orantia layout: " << platform::noResourcesLine() << std::endl;
+    return 2;
+  }
   platform::Runtime rt({.display = {.contentWidth = screenW, .contentHeight = screenH},
-                        .resources = platform::findResourceDir("orantia"),
+                        .resources = resources,
                         .data = o.dataDir});
 
   // The engine's console lines go to standard error; the JSON alone to standard output.

@@ -173,6 +173,10 @@ std::string setCase(const Value& caseName, std::string_view text) {
   return std::string(text);
 }
 
+std::string toLower(std::string_view text) {
+  return lowerAll(text);
+}
+
 std::string replaceAll(std::string_view text, std::string_view from, std::string_view to) {
   if (from.empty()) return std::string(text);
   std::string out;

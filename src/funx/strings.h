@@ -149,6 +149,9 @@ inline std::string unescape(std::nullopt_t) {
 // Note the order: the case name comes first.
 std::string setCase(const Value& caseName, std::string_view text);
 
+// The text with the ASCII letters A-Z in lower case.
+std::string toLower(std::string_view text);
+
 // Every occurrence of `from` replaced by `to`, left to right, no overlaps.
 std::string replaceAll(std::string_view text, std::string_view from, std::string_view to);
 

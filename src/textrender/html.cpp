@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "funx/value.h"
 #include "textrender/entities.h"
 
 namespace html {
@@ -114,17 +115,12 @@ bool isAlnum(unsigned char c) {
   return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// Space, tab, line feed, vertical tab, form feed, carriage return.
-bool isBlank(unsigned char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 bool alnumAt(std::string_view s, std::size_t i) {
   return i < s.size() && isAlnum(static_cast<unsigned char>(s[i]));
 }
 
 std::size_t skipBlanks(std::string_view s, std::size_t i) {
-  while (i < s.size() && isBlank(static_cast<unsigned char>(s[i]))) ++i;
+  while (i < s.size() && funx::isSpace(s[i])) ++i;
   return i;
 }
 

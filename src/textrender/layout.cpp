@@ -41,15 +41,6 @@ constexpr double kFontScaleChangeFudge = 1;
 constexpr double kListIndent = 10;
 constexpr double kListExtraSpaceAfterBullet = 2;
 
-bool isBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-std::string lower(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 // Every run of characters that `in` accepts becomes one space.
 template <class Pred>
 std::string collapseRuns(const std::string& text, Pred in) {
@@ -78,18 +69,6 @@ bool startsWithClosingMark(std::string_view w) {
 
 double roundHalfUp(double v) {
   return std::floor(v + 0.5);
-}
-
-std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
-  if (from.empty()) return s;
-  std::string out;
-  size_t pos = 0;
-  for (size_t hit; (hit = s.find(from, pos)) != std::string::npos; pos = hit + from.size()) {
-    out.append(s, pos, hit - pos);
-    out += to;
-  }
-  out.append(s, pos);
-  return out;
 }
 
 // The '%.14g' form of a number, as the cache key writes widths.
@@ -338,7 +317,7 @@ std::optional<double> Engine::length(const std::string& raw, std::optional<doubl
   if (i == digits) return std::nullopt;
   double n = std::stod(v.substr(digits, std::min<size_t>(i - digits, 15)));
   if (negative) n = -n;
-  std::string unit = v.size() >= 2 ? lower(v.substr(v.size() - 2)) : "";
+  std::string unit = v.size() >= 2 ? funx::toLower(v.substr(v.size() - 2)) : "";
   if (unit == "pt") return n * ppi_ / 72;
   if (unit == "em") return n * current.value_or(14) * ppi_ / 72;
   return n;
@@ -455,7 +434,7 @@ void Engine::command(const std::string& rest) {
     const std::string* a = field(2);
     if (a && !a->empty()) {
       st_.textAlignment = funx::fixCapsForReferencePoint(*a).value_or(*a);
-      if (lower(*a) == "right") st_.firstLineIndent = st_.currentFirstLineIndent = 0;
+      if (funx::toLower(*a) == "right") st_.firstLineIndent = st_.currentFirstLineIndent = 0;
       st_.x = 0;
     }
   } else if (word == "blank") {
@@ -529,7 +508,7 @@ void Engine::layRoot(html::Element& root) {
   // A deque, as growing it moves no frame: deep markup has many.
   std::deque<Frame> stack;
   auto push = [&](html::Element& el) {
-    Frame f{&el, lower(el.tag()), save()};
+    Frame f{&el, funx::toLower(el.tag()), save()};
     f.dropChildren = !enterElement(el, f.tag, lists);
     stack.push_back(std::move(f));
   };
@@ -575,7 +554,7 @@ bool Engine::enterElement(html::Element& el, const std::string& tag, ListState& 
     st_.currentXOffset = st_.currentFirstLineIndent = st_.leftIndent = st_.rightIndent = st_.x = 0;
     if (auto* r = findStyle(tag)) applyRecord(*r);
     if (const std::string* cls = el.attr("class")) {
-      std::string name = lower(*cls);
+      std::string name = funx::toLower(*cls);
       if (auto* r = findStyle(name))
         applyRecord(*r);
       else
@@ -740,7 +719,7 @@ void Engine::applyInline(const std::string& tag, html::Element* el) {
   // 8. case
   for (const char* key : {"case", "text-transform"}) {
     if (const std::string* v = get(key)) {
-      std::string c = lower(funx::trim(*v));
+      std::string c = funx::toLower(funx::trim(*v));
       st_.textCase = c == "normal" ? "none" : c;
     }
   }
@@ -760,7 +739,8 @@ void Engine::applyInline(const std::string& tag, html::Element* el) {
   if (const std::string* v = get("text-align")) {
     if (!v->empty()) {
       st_.textAlignment = funx::fixCapsForReferencePoint(*v).value_or(*v);
-      if (lower(st_.textAlignment) == "right") st_.firstLineIndent = st_.currentFirstLineIndent = 0;
+      if (funx::toLower(st_.textAlignment.name()) == "right")
+        st_.firstLineIndent = st_.currentFirstLineIndent = 0;
       st_.x = 0;
     }
   }
@@ -861,9 +841,9 @@ std::string_view Engine::trimmedForAlignment(std::string_view s) const {
   const bool right = a == Align::Right, center = a == Align::Center;
   size_t b = 0, e = s.size();
   if (!right)
-    while (b < e && isBlank(s[b])) ++b;
+    while (b < e && funx::isSpace(s[b])) ++b;
   if (right || center)
-    while (e > b && isBlank(s[e - 1])) --e;
+    while (e > b && funx::isSpace(s[e - 1])) --e;
   return s.substr(b, e - b);
 }
 
@@ -886,7 +866,7 @@ void Engine::layRun(const std::string* text, const std::string& tag, html::Eleme
     st_.isFirstTextInBlock = false;
   }
   // Runs overlap by a few units only where they meet with no blank between.
-  const bool leadingBlank = !text->empty() && isBlank(text->front());
+  const bool leadingBlank = !text->empty() && funx::isSpace(text->front());
   if (leadingBlank && !st_.renderTextFromMargin) st_.currentXOffset += lastOverlap_;
   lastOverlap_ = 0;
   auto computeWidth = [&] {
@@ -905,9 +885,9 @@ void Engine::layRun(const std::string* text, const std::string& tag, html::Eleme
   // right before it.
   std::string_view t = *text;
   size_t i = 0;
-  while (i < t.size() && isBlank(t[i])) ++i;
+  while (i < t.size() && funx::isSpace(t[i])) ++i;
   const bool dashMode = i < t.size() && t[i] == '-';
-  auto isBreak = [dashMode](char c) { return isBlank(c) || (!dashMode && c == '-'); };
+  auto isBreak = [dashMode](char c) { return funx::isSpace(c) || (!dashMode && c == '-'); };
   struct Word {
     std::string_view word, sep;
   };
@@ -1108,7 +1088,7 @@ void Engine::layRest(html::Element* el, const std::string& tag) {
   double xOffset = st_.currentXOffset;
   auto pos = place(piece, st_.x, st_.lineY, st_.textAlignment.kind());
   recordPiece(piece, pos, xOffset, false);
-  lastOverlap_ = !line.empty() && isBlank(line.back()) ? 0 : kPieceOverlap;
+  lastOverlap_ = !line.empty() && funx::isSpace(line.back()) ? 0 : kPieceOverlap;
   st_.currentXOffset += piece->body->width() - lastOverlap_;
   st_.placedText += st_.pendingLine;
   if (tag == "a") linkTreatment(piece, el, tag, line);
@@ -1294,10 +1274,10 @@ std::shared_ptr<ResultGroup> autoWrappedText(platform::Runtime* runtime, const P
   if (p.text->empty()) return result;
 
   std::string text = *p.text;
-  text = replaceAll(text, "\xE2\x80\xA8", "");
-  text = replaceAll(text, "\xE2\x80\xA9", "");
+  text = funx::replaceAll(text, "\xE2\x80\xA8", "");
+  text = funx::replaceAll(text, "\xE2\x80\xA9", "");
   if (!p.isHTML) text = entities::unescape(text);
-  text = replaceAll(text, "[[[br]]]", "<br>");
+  text = funx::replaceAll(text, "[[[br]]]", "<br>");
 
   Engine engine(rt, p, result);
   engine.run(text, callWidth, std::move(hit), key, caching);

@@ -1,5 +1,7 @@
 #include "app/shell/cli.h"
 
+#include "config/build.h"
+
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <string_view>

@@ -2,12 +2,6 @@
 
 namespace app {
 
-namespace {
-bool startsWith(const std::string& s, const char* prefix) {
-  return s.rfind(prefix, 0) == 0;
-}
-}  // namespace
-
 DeviceConfig configFor(const std::string& model, int pixelWidth, int pixelHeight) {
   const std::vector<std::pair<std::string, double>> standard{{"@2x", 1.5}, {"@4x", 3}};
   const std::vector<std::string> asked{"badge", "sound", "alert"};
@@ -21,11 +15,11 @@ DeviceConfig configFor(const std::string& model, int pixelWidth, int pixelHeight
     c.notificationTypes = std::move(notes);
   };
   double ratio = pixelWidth > 0 ? static_cast<double>(pixelHeight) / pixelWidth : 0;
-  if (startsWith(model, "iPad")) {
+  if (model.starts_with("iPad")) {
     set(DeviceClass::IPad, 768, 1024, standard, asked);
-  } else if (startsWith(model, "iP") && pixelHeight > 960) {
+  } else if (model.starts_with("iP") && pixelHeight > 960) {
     set(DeviceClass::IPhoneTall, 640, 1136, {{"@ip5", 1.8}, {"@4x", 3}}, asked);
-  } else if (startsWith(model, "iP")) {
+  } else if (model.starts_with("iP")) {
     set(DeviceClass::IPhone, 640, 960, standard, {});
   } else if (ratio > 1.72) {
     set(DeviceClass::TallScreen, 720, 1280, standard, {});

@@ -60,6 +60,10 @@ int runApp(const RunOptions& o, const std::string& programPath) {
 
   DeviceConfig device = configFor(o.device, o.screenWidth, o.screenHeight);
   std::string resources = platform::findResourceDir(programPath);
+  if (resources.empty()) {
+    std::cerr << "orantia: " << platform::noResourcesLine() << std::endl;
+    return 1;
+  }
   std::unique_ptr<platform::audio::Audio> audio =
       o.headless ? platform::audio::makeHeadlessAudio() : platform::audio::makeDeviceAudio();
   // Headless, sounds keep the app clock's time, not the last frame's.

@@ -1,5 +1,7 @@
 #include "app/state/web_site.h"
 
+#include "config/site.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>

@@ -1,5 +1,7 @@
 #include "platform/analytics/http_sink.h"
 
+#include "config/build.h"
+
 #include <curl/curl.h>
 #include <pthread.h>
 

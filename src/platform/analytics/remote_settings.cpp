@@ -1,10 +1,13 @@
 #include "platform/analytics/remote_settings.h"
 
+#include "config/build.h"
+
 #include <curl/curl.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <string_view>
 
 namespace platform::analytics {
 
@@ -15,8 +18,9 @@ std::string setting(const char* envName, const char* built) {
   return env ? env : built;
 }
 
-bool startsWith(const std::string& s, const std::string& p) {
-  return s.size() > p.size() && s.compare(0, p.size(), p) == 0;
+// The scheme and something after it.
+bool hasScheme(const std::string& address, std::string_view scheme) {
+  return address.size() > scheme.size() && address.starts_with(scheme);
 }
 
 }  // namespace
@@ -32,7 +36,7 @@ std::string configuredTrackingId() {
 std::shared_ptr<HttpSink> makeRemoteSink(const std::string& cachesDir) {
   std::string endpoint = configuredEndpoint();
   if (endpoint.empty()) return nullptr;
-  if (!startsWith(endpoint, "http://") && !startsWith(endpoint, "https://")) {
+  if (!hasScheme(endpoint, "http://") && !hasScheme(endpoint, "https://")) {
     // The address is not printed: it may hold credentials.
     std::cout << "analytics - the endpoint is not an http:// or https:// address; events are "
                  "not sent"

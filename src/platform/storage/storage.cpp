@@ -1,9 +1,11 @@
 #include "platform/storage/storage.h"
 
 #include <fcntl.h>
+
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "config/build.h"
 
 #include <algorithm>
 #include <atomic>
@@ -33,6 +35,12 @@ const char* dirName(Dir d) {
       return "TemporaryDirectory";
   }
   return "";
+}
+
+std::string noResourcesLine() {
+  return "no resource folder found (resources/ beside the program, or " +
+         std::string(ORANTIA_INSTALL_RESOURCES) +
+         "); set ORANTIA_RESOURCES to the folder of the shipped resources";
 }
 
 static std::string envOr(const char* name, const std::string& fallback) {
@@ -312,7 +320,7 @@ std::string findResourceDir(const std::string& programPath) {
   }
   if (fs::exists(fs::path(ORANTIA_INSTALL_RESOURCES) / "assets", ec))
     return ORANTIA_INSTALL_RESOURCES;
-  return ORANTIA_SOURCE_RESOURCES;
+  return "";
 }
 
 }  // namespace platform

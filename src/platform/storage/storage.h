@@ -70,7 +70,10 @@ std::optional<std::string> readFile(const std::string& path, size_t maxBytes = k
 // nothing when the move failed.
 std::optional<std::string> keepAside(const std::string& path);
 // Finds the shipped resources: $ORANTIA_RESOURCES, the build tree's
-// resources/ beside the program, or the install prefix.
+// resources/ beside the program, or the install prefix; "" when there are
+// none (the program was moved away from them).
 std::string findResourceDir(const std::string& programPath);
+// What a program that found no resources says, after its name.
+std::string noResourcesLine();
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/system/system.h"
 
+#include "config/build.h"
+
 #include <SDL.h>
 
 #include <chrono>
@@ -7,6 +9,10 @@
 #include <iostream>
 
 namespace platform {
+
+std::string buildStore() {
+  return ORANTIA_STORE;
+}
 
 System::System() {
   rng_.seed(

@@ -10,6 +10,9 @@
 
 namespace platform {
 
+// The store the build targets (ORANTIA_STORE).
+std::string buildStore();
+
 // What the device tells about itself, its day, its chance and its browser.
 class System {
  public:
@@ -18,7 +21,7 @@ class System {
   std::string model = "Desktop";
   int pixelWidth = 720, pixelHeight = 1280;
   // "apple", "google" or another store name the build targets.
-  std::string store = ORANTIA_STORE;
+  std::string store = buildStore();
   // Whether the platform has audio session properties (phones do).
   bool hasAudioSession = false;
 
