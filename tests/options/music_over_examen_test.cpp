@@ -4,31 +4,17 @@
 
 #include "app/screens/options/main_settings.h"
 #include "examen/examen_fixture.h"
+#include "over_examen.h"
 #include "platform/widgets/segmented_control.h"
 #include "platform/widgets/table_view.h"
 
 using examen_test::ExamenApp;
 using examen_test::storedRecord;
+using over_examen::overlay;
+using over_examen::recordOnExamen7;
+using over_examen::tapCentre;
 
 namespace {
-
-// Examen 7 is today's, with music 5 ("Arroyo") of its own.
-app::Settings recordOnExamen7() {
-  app::Settings rec = storedRecord();
-  rec.todaysExamen = 7;
-  rec.selectedDate = "2026-03-04";
-  rec.musicOption = 5;
-  return rec;
-}
-
-app::MainSettings* overlay(ExamenApp& e) {
-  return dynamic_cast<app::MainSettings*>(e.app->scenes().overlay());
-}
-
-void tapCentre(ExamenApp& e, const platform::DisplayObject& obj) {
-  auto b = obj.contentBounds();
-  e.app->tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
-}
 
 // Opens the overlay from the menu button and goes to the settings.
 void openSettings(ExamenApp& e) {

@@ -6,37 +6,23 @@
 #include "app/screens/options/main_settings.h"
 #include "app/shell/screens.h"
 #include "examen/examen_fixture.h"
+#include "over_examen.h"
 #include "platform/widgets/segmented_control.h"
 #include "platform/widgets/table_view.h"
 
 using examen_test::ExamenApp;
 using examen_test::storedRecord;
+using over_examen::overlay;
+using over_examen::recordOnExamen7;
+using over_examen::tapCentre;
 
 namespace {
 constexpr double kFrame = 1000.0 / 60;
-
-// The examen screen showing examen 7, today's, with music 5 of its own.
-app::Settings recordOnExamen7() {
-  app::Settings rec = storedRecord();
-  rec.todaysExamen = 7;
-  rec.selectedDate = "2026-03-04";
-  rec.musicOption = 5;
-  return rec;
-}
-
-app::MainSettings* overlay(ExamenApp& e) {
-  return dynamic_cast<app::MainSettings*>(e.app->scenes().overlay());
-}
 
 void openOptions(ExamenApp& e) {
   e.app->tap(50, 44);  // the menu button
   e.app->advance(1500);
   ASSERT_TRUE(overlay(e));
-}
-
-void tapCentre(ExamenApp& e, const platform::DisplayObject& obj) {
-  auto b = obj.contentBounds();
-  e.app->tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
 }
 
 void chooseRow(ExamenApp& e, int row) {
