@@ -10,15 +10,6 @@
 using platform::audio::AudioLog;
 using platform::audio::HeadlessAudio;
 
-namespace {
-std::vector<nlohmann::json> readLines(const std::string& path) {
-  std::vector<nlohmann::json> out;
-  std::ifstream in(path);
-  for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
-  return out;
-}
-}  // namespace
-
 TEST(AudioLog, EveryRequestAndEveryEndAsOneLine) {
   harness::TempDir dir;
   std::string res = harness::fixture("audio").string();
@@ -68,7 +59,7 @@ TEST(AudioLog, EveryRequestAndEveryEndAsOneLine) {
       {{"t", 3000.0}, {"op", "release"}, {"file", "tone-500ms-44k.mp3"}},
       {{"t", 3000.0}, {"op", "setVolume"}, {"channel", 0}, {"volume", 0.13}},
   };
-  EXPECT_EQ(readLines(file), want);
+  EXPECT_EQ(harness::jsonLines(file), want);
 }
 
 TEST(AudioLog, AnUnwritableLogSaysSoOnceAndTheSoundStillPlays) {

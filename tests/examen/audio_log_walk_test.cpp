@@ -4,15 +4,6 @@
 
 #include "examen_fixture.h"
 
-namespace {
-std::vector<nlohmann::json> readLines(const std::string& path) {
-  std::vector<nlohmann::json> out;
-  std::ifstream in(path);
-  for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
-  return out;
-}
-}  // namespace
-
 TEST(AudioLogWalk, TheFirstRunMatchesTheTableOfChannelsAndVolumes) {
   harness::TempDir dir;
   std::string script = (dir.path() / "walk.script").string();
@@ -37,7 +28,7 @@ TEST(AudioLogWalk, TheFirstRunMatchesTheTableOfChannelsAndVolumes) {
                     (dir.path() / "data").string() + " --script " + script + " --audio-log " + log +
                     " > /dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
-  auto lines = readLines(log);
+  auto lines = harness::jsonLines(log);
   ASSERT_FALSE(lines.empty());
 
   std::vector<nlohmann::json> music, volumes, clicks;

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <fstream>
 #include <random>
 
 namespace harness {
@@ -77,6 +78,13 @@ App::~App() {
 
 std::string App::path(platform::Dir d, const std::string& name) const {
   return (fs::path(rt_->storage().dir(d)) / name).string();
+}
+
+std::vector<nlohmann::json> jsonLines(const std::string& path) {
+  std::vector<nlohmann::json> out;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
+  return out;
 }
 
 }  // namespace harness

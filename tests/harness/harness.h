@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/runtime.h"
 
 namespace harness {
@@ -70,5 +72,8 @@ class App {
   TempDir data_;
   std::unique_ptr<platform::Runtime> rt_;
 };
+
+// A JSON-lines file (such as the audio log), one value a line.
+std::vector<nlohmann::json> jsonLines(const std::string& path);
 
 }  // namespace harness
