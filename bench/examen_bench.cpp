@@ -11,81 +11,23 @@
 #include <map>
 #include <sstream>
 
-#include "app/screens/examen/scene_examen.h"
-#include "app/shell/startup.h"
-#include "app/state/content_table.h"
-#include "app/state/settings.h"
+#include "examen_world.h"
 #include "funx/geometry.h"
-#include "platform/runtime.h"
-#include "platform/storage/storage.h"
 
 namespace {
 
+using bench_world::Quiet;
+
 constexpr double kFrameMs = 1000.0 / 60;
 
-// Console lines of the app go nowhere while it runs here.
-struct Quiet {
-  std::ostringstream sink;
-  std::streambuf* old = std::cout.rdbuf(sink.rdbuf());
-  ~Quiet() { std::cout.rdbuf(old); }
-};
-
 // The app started on one content area, on the examen screen.
-struct Screen {
-  std::unique_ptr<platform::Runtime> rt;
-  std::shared_ptr<app::AppContext> ctx;
-  std::filesystem::path data;
+struct Screen : bench_world::ExamenWorld {
   int pages = 0;
 
-  Screen(double W, double H, bool landscape, const std::string& name) {
-    std::string resources = platform::findResourceDir("bench");
-    data = std::filesystem::temp_directory_path() / ("orantia-examen-bench-" + name);
-    std::filesystem::remove_all(data);
-    rt = std::make_unique<platform::Runtime>(
-        platform::Runtime::Options{.display = {.contentWidth = W, .contentHeight = H},
-                                   .landscape = landscape,
-                                   .resources = resources,
-                                   .data = data.string()});
-    rt->system().fixDate(2026, 3, 4);
-    rt->system().seed(1);
-
-    app::Settings rec = app::firstStartDefaults({"2026-03-04", "x", 4, W, H, "none"});
-    rec.tutorialStage = 3;
-    rec.todaysExamen = longestExamen(resources);
-    rec.defaultFontSize = 4;
-    rec.defaultFont = app::textSizeClass(4);
-    app::saveSettings(rec, rt->storage().dir(platform::Dir::Documents));
-    Quiet q;
-    ctx = app::startApp(*rt);
-    rt->advance(1000);
+  Screen(double W, double H, bool landscape, const std::string& name)
+      : ExamenWorld(W, H, landscape,
+                    std::filesystem::temp_directory_path() / ("orantia-examen-bench-" + name)) {
     if (auto* s = screen()) pages = s->pageCount() - 1;
-  }
-  ~Screen() {
-    ctx.reset();
-    rt.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
-  }
-  app::SceneExamen* screen() const {
-    return dynamic_cast<app::SceneExamen*>(rt->scenes().find("SceneExamen"));
-  }
-
-  // The examen with the most bytes of page text in the shipped file.
-  static int longestExamen(const std::string& resources) {
-    auto text = platform::readFile(resources + "/" + app::kContentFile);
-    if (!text) return 1;
-    app::ContentTable table = app::parseContent(*text);
-    int best = 1;
-    size_t bestBytes = 0;
-    for (size_t r = 0; r < table.size() && r < static_cast<size_t>(app::kExamenCount); ++r) {
-      size_t bytes = 0;
-      for (size_t c = 1; c < table[r].size() && c < 16; ++c) bytes += table[r][c].size();
-      if (bytes > bestBytes) {
-        bestBytes = bytes;
-        best = static_cast<int>(r) + 1;
-      }
-    }
-    return best;
   }
 };
 

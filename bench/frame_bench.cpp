@@ -13,71 +13,28 @@
 #include <map>
 #include <sstream>
 
-#include "app/screens/examen/scene_examen.h"
-#include "app/shell/startup.h"
-#include "app/state/content_table.h"
-#include "app/state/settings.h"
+#include "examen_world.h"
 #include "platform/render/renderer.h"
 #include "platform/runtime.h"
 #include "platform/storage/storage.h"
 
 namespace {
 
-struct Quiet {
-  std::ostringstream sink;
-  std::streambuf* old = std::cout.rdbuf(sink.rdbuf());
-  ~Quiet() { std::cout.rdbuf(old); }
-};
-
-int longestExamen(const std::string& resources) {
-  auto text = platform::readFile(resources + "/" + app::kContentFile);
-  if (!text) return 1;
-  app::ContentTable table = app::parseContent(*text);
-  int best = 1;
-  size_t bestBytes = 0;
-  for (size_t r = 0; r < table.size() && r < static_cast<size_t>(app::kExamenCount); ++r) {
-    size_t bytes = 0;
-    for (size_t c = 1; c < table[r].size() && c < 16; ++c) bytes += table[r][c].size();
-    if (bytes > bestBytes) {
-      bestBytes = bytes;
-      best = static_cast<int>(r) + 1;
-    }
-  }
-  return best;
-}
+using bench_world::Quiet;
 
 // The examen screen open on a phone's content area, and a renderer on an
 // offscreen surface of scale pixels per unit.
-struct Frame {
-  std::filesystem::path data;
-  std::unique_ptr<platform::Runtime> rt;
-  std::shared_ptr<app::AppContext> ctx;
+struct Frame : bench_world::ExamenWorld {
   SDL_Surface* surface = nullptr;
   SDL_Renderer* sdl = nullptr;
   std::unique_ptr<platform::Renderer> renderer;
+  static constexpr double W = 720, H = 1280;
 
-  explicit Frame(double scale) {
-    const double W = 720, H = 1280;
-    std::string resources = platform::findResourceDir("bench");
-    // Its own folder, so that two runs at once do not share one.
-    data = std::filesystem::temp_directory_path() /
-           ("orantia-frame-bench-" + std::to_string(getpid()));
-    std::filesystem::remove_all(data);
-    rt = std::make_unique<platform::Runtime>(
-        platform::Runtime::Options{.display = {.contentWidth = W, .contentHeight = H},
-                                   .resources = resources,
-                                   .data = data.string()});
-    rt->system().fixDate(2026, 3, 4);
-    rt->system().seed(1);
-    app::Settings rec = app::firstStartDefaults({"2026-03-04", "x", 4, W, H, "none"});
-    rec.tutorialStage = 3;
-    rec.todaysExamen = longestExamen(resources);
-    rec.defaultFontSize = 4;
-    rec.defaultFont = app::textSizeClass(4);
-    app::saveSettings(rec, rt->storage().dir(platform::Dir::Documents));
-    Quiet q;
-    ctx = app::startApp(*rt);
-    rt->advance(1000);
+  // Its own folder, so that two runs at once do not share one.
+  explicit Frame(double scale)
+      : ExamenWorld(W, H, false,
+                    std::filesystem::temp_directory_path() /
+                        ("orantia-frame-bench-" + std::to_string(getpid()))) {
     surface = SDL_CreateRGBSurfaceWithFormat(
         0, static_cast<int>(W * scale), static_cast<int>(H * scale), 32, SDL_PIXELFORMAT_ARGB8888);
     sdl = SDL_CreateSoftwareRenderer(surface);
@@ -87,13 +44,6 @@ struct Frame {
     renderer.reset();
     if (sdl) SDL_DestroyRenderer(sdl);
     if (surface) SDL_FreeSurface(surface);
-    ctx.reset();
-    rt.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
-  }
-  app::SceneExamen* screen() const {
-    return dynamic_cast<app::SceneExamen*>(rt->scenes().find("SceneExamen"));
   }
   void draw() {
     renderer->clear(rt->background);
