@@ -5,6 +5,8 @@ the widest page.
 
   layout_pages.py --orantia build/orantia --out DIR   writes one JSON file a page
   layout_pages.py --orantia build/orantia --check     checks the pages' lines
+  layout_pages.py ... --replay                        lays each page twice with the
+                                                      database cache on and keeps the replay
 
 The check fails (exit 1) when a line begins with closing punctuation or when
 two pieces overlap. Two --out folders made by different builds compare with
@@ -21,9 +23,10 @@ import tempfile
 
 # A page is 0.87 of the panel and the panel 0.883 of the content width; the
 # narrowest content area is 640 units (the smaller phones), the widest 1920
-# (a 16:10 tablet turned).
+# (a 16:10 tablet turned); between them a phone and a tablet upright.
 PAGE_SHARE = 0.87 * 0.883
 WIDTHS = {"narrow": PAGE_SHARE * 640, "wide": PAGE_SHARE * 1920}
+MORE_WIDTHS = {"phone": PAGE_SHARE * 720, "tablet": PAGE_SHARE * 1536}
 SIZES = ["textsizesmall", "textsizemedium", "textsizelarge", "textsizexlarge"]
 PAGE_HEIGHT_LIMIT = 3767
 CLOSING = tuple(",.;:!?)]}»”’…")
@@ -81,12 +84,15 @@ def pages(table):
                 yield r, c, row[c]
 
 
-def lay_out(orantia, markup_file, width, data):
-    out = subprocess.run(
-        [orantia, "layout", markup_file, "--width", repr(width), "--minCharCount", "5",
-         "--maxHeight", str(PAGE_HEIGHT_LIMIT), "--minWordLen", "2", "--defaultStyle", "Normal",
-         "--cacheToDB", "false", "--isHTML", "true", "--useHTMLSpacing", "true", "--data", data],
-        check=True, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+def lay_out(orantia, markup_file, width, data, replay=False):
+    # A replay lays the page once to store it and keeps the second layout,
+    # which the database cache serves.
+    cmd = [orantia, "layout", markup_file, "--width", repr(width), "--minCharCount", "5",
+           "--maxHeight", str(PAGE_HEIGHT_LIMIT), "--minWordLen", "2", "--defaultStyle", "Normal",
+           "--cacheToDB", "true" if replay else "false", "--isHTML", "true",
+           "--useHTMLSpacing", "true", "--data", data]
+    for _ in range(2 if replay else 1):
+        out = subprocess.run(cmd, check=True, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     return out.stdout
 
 
@@ -122,6 +128,10 @@ def main():
     ap.add_argument("--out", help="folder for one JSON file a page")
     ap.add_argument("--check", action="store_true", help="check lines and overlaps")
     ap.add_argument("--jobs", type=int, default=4)
+    ap.add_argument("--all-widths", action="store_true",
+                    help="also the phone (720) and tablet (1536) widths")
+    ap.add_argument("--replay", action="store_true",
+                    help="keep the layout replayed from the database cache")
     a = ap.parse_args()
     orantia = os.path.abspath(a.orantia)
     if a.out:
@@ -135,13 +145,14 @@ def main():
                 markup = os.path.join(work, name + ".html")
                 with open(markup, "w") as f:
                     f.write(page_markup(text, size))
-                for wname, width in WIDTHS.items():
+                widths = dict(WIDTHS, **MORE_WIDTHS) if a.all_widths else WIDTHS
+                for wname, width in widths.items():
                     jobs.append((name + "-" + wname, markup, width))
 
         def run(job):
             name, markup, width = job
             data = os.path.join(work, "data-" + name)
-            return name, lay_out(orantia, markup, width, data)
+            return name, lay_out(orantia, markup, width, data, a.replay)
 
         bad = 0
         with concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
@@ -153,7 +164,8 @@ def main():
                     for fault in faults(json.loads(out)):
                         bad += 1
                         print("%s: %s" % (name, fault))
-        print("%d layouts of %d pages" % (len(jobs), len(jobs) // (2 * len(SIZES))))
+        per_page = len(jobs) // max(1, len(set(j[1] for j in jobs)))
+        print("%d layouts of %d pages" % (len(jobs), len(jobs) // max(1, per_page * len(SIZES))))
         if a.check:
             print("%d faults" % bad)
             return 1 if bad else 0
