@@ -906,14 +906,24 @@ void Engine::layRun(const std::string* text, const std::string& tag, html::Eleme
   // A closing mark right after the text of the run before stays with it.
   const bool glued = !leadingBlank && !st_.renderTextFromMargin && !words.empty() &&
                      startsWithClosingMark(words.front().word);
-  for (const Word& w : words) {
+  // The candidate: the pending line, the held short words, the word and its
+  // separator, in the letter case. Letter cases keep byte lengths, so the
+  // tests before measuring need only its length; building it for every held
+  // short word would make a run of short words quadratic.
+  auto buildCandidate = [&](const Word& w) {
     candidate.assign(st_.pendingLine).append(st_.shortword).append(w.word).append(w.sep);
     if (cased) candidate = funx::setCase(letterCaseName(letterCase), candidate);
+  };
+  for (const Word& w : words) {
+    const size_t candidateLength =
+        st_.pendingLine.size() + st_.shortword.size() + w.word.size() + w.sep.size();
     if (glued && &w == &words.front()) {
+      buildCandidate(w);
       st_.pendingLine.swap(candidate);
       continue;
     }
-    if (static_cast<double>(st_.placedText.size() + candidate.size()) <= st_.minLineCharCount) {
+    if (static_cast<double>(st_.placedText.size() + candidateLength) <= st_.minLineCharCount) {
+      buildCandidate(w);
       st_.pendingLine.swap(candidate);
       st_.shortword.clear();
       continue;
@@ -922,6 +932,7 @@ void Engine::layRun(const std::string* text, const std::string& tag, html::Eleme
       st_.shortword.append(w.word).append(w.sep);
       continue;
     }
+    buildCandidate(w);
     double width = measure(st_.renderTextFromMargin ? trimmedForAlignment(candidate)
                                                     : std::string_view(candidate));
     if (st_.renderTextFromMargin)
