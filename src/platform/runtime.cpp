@@ -97,6 +97,7 @@ std::string Runtime::variantPath(const std::string& basePath) const {
 }
 
 void Runtime::setOrientation(Orientation o) {
+  invalidate();
   if (o == orientation_) {
     notify(orientationListeners_);  // the device reports it all the same
     return;
@@ -137,6 +138,7 @@ void Runtime::addSystemListener(std::weak_ptr<void> owner, SystemListener l) {
 }
 
 void Runtime::systemEvent(const std::string& name) {
+  invalidate();
   if (name == kApplicationExit) {
     // However the run ends (quit, termination, destruction), once.
     if (exitSent_) return;
@@ -152,6 +154,7 @@ void Runtime::systemEvent(const std::string& name) {
 }
 
 bool Runtime::key(const std::string& name) {
+  invalidate();
   auto copy = keyListeners_;
   for (auto it = copy.rbegin(); it != copy.rend(); ++it) {
     if (it->bound && it->owner.expired()) continue;
@@ -166,9 +169,24 @@ void Runtime::quit() {
 }
 
 void Runtime::update() {
-  timers_.update();
-  transitions_.update();
-  if (audio_) audio_->update(now());
+  if (timers_.update() > 0) invalidate();
+  if (transitions_.update()) invalidate();
+  if (audio_) {
+    // A report's handler may change the screen.
+    auto due = audio_->nextDue(now());
+    if (due && *due <= now()) invalidate();
+    audio_->update(now());
+  }
+}
+
+std::optional<double> Runtime::nextWake() const {
+  std::optional<double> best = timers_.nextDue();
+  auto earliest = [&best](std::optional<double> t) {
+    if (t && (!best || *t < *best)) best = t;
+  };
+  earliest(transitions_.nextDue());
+  if (audio_) earliest(audio_->nextDue(now()));
+  return best;
 }
 
 void Runtime::advance(double ms) {

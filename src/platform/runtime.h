@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -153,11 +154,27 @@ class Runtime {
 
   // Runs the timers, transitions and audio reports due by the clock's time.
   void update();
+  // The clock's time at which update() next has work (a timer, a transition
+  // or a foreseen audio report), or nothing while all is still: a window
+  // sleeps until then or until an event comes.
+  std::optional<double> nextWake() const;
+
+  // Whether the picture may have changed since the last frame drawn. The
+  // display tree changes only in code the runtime runs (touches, keys, system
+  // and orientation events, timers, transitions, audio reports), so each of
+  // those raises it; a backend raises it too when its window changed.
+  void invalidate() { redraw_ = true; }
+  bool needsRedraw() const { return redraw_; }
+  // Takes the flag when a frame is drawn.
+  bool takeRedraw() { return std::exchange(redraw_, false); }
   // Moves the clock by ms in frame steps of 1/60 s, updating at each step.
   void advance(double ms);
 
   // Touches in content units, as a finger on the screen would make them.
-  void touch(Phase p, double x, double y, int id = 0) { input_.touch(p, x, y, id, now()); }
+  void touch(Phase p, double x, double y, int id = 0) {
+    invalidate();
+    input_.touch(p, x, y, id, now());
+  }
   void tap(double x, double y);
   void drag(double x1, double y1, double x2, double y2, double ms);
 
@@ -206,6 +223,7 @@ class Runtime {
   std::vector<HeldSystem> systemListeners_;
   bool quitting_ = false;
   bool exitSent_ = false;
+  bool redraw_ = true;
   // Last, so that the layers' state goes before the parts it may use.
   std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
 };

@@ -124,10 +124,12 @@ int runApp(const RunOptions& o, const std::string& programPath) {
       while (!settled(rt)) rt.advance(1000.0 / 60);
     }
   } else {
-    window->run([&] {
-      if (snapshotOnly) return !settled(rt);
-      return !hasScript || runner.step();
-    });
+    if (snapshotOnly)
+      window->run([&] { return !settled(rt); });
+    else if (hasScript)
+      window->run([&] { return runner.step(); }, [&] { return runner.nextStepAt(); });
+    else
+      window->run(nullptr);
   }
   int status = runner.failed() ? 1 : 0;
   std::string why;

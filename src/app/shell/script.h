@@ -32,6 +32,8 @@ class ScriptRunner {
       : rt_(rt), commands_(std::move(commands)) {}
   // Runs what is due now; false once the script has finished or quit.
   bool step();
+  // The app time at which step() next has a command to run.
+  double nextStepAt() const { return waitUntil_; }
   // Headless: runs the whole script, moving the clock through its waits.
   void runHeadless();
   bool failed() const { return failed_; }

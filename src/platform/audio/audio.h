@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform::audio {
@@ -45,6 +46,12 @@ class Audio {
   virtual void setMixWithOthers(bool mix) = 0;
   // Delivers the ends that happened up to the clock's time (ms).
   virtual void update(double nowMs) = 0;
+  // The clock's time (ms) by which update() will have an end to deliver, as
+  // far as it is known ahead; nothing when none is foreseen. A window that
+  // sleeps until then hears of ends nobody foresaw through the waker.
+  virtual std::optional<double> nextDue(double nowMs) const = 0;
+  // Called, from any thread, when an end nobody foresaw is waiting for update().
+  virtual void setWaker(std::function<void()> wake) { (void)wake; }
 };
 
 }  // namespace platform::audio

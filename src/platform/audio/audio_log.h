@@ -46,6 +46,8 @@ class AudioLog : public Audio {
   double getVolume(int channel) const override { return inner_->getVolume(channel); }
   void setMixWithOthers(bool mix) override;
   void update(double nowMs) override { inner_->update(nowMs); }
+  std::optional<double> nextDue(double nowMs) const override { return inner_->nextDue(nowMs); }
+  void setWaker(std::function<void()> wake) override { inner_->setWaker(std::move(wake)); }
 
  private:
   void write(const std::string& op, nlohmann::json fields);

@@ -213,6 +213,18 @@ void HeadlessAudio::update(double nowMs) {
   }
 }
 
+std::optional<double> HeadlessAudio::nextDue(double nowMs) const {
+  std::optional<double> best;
+  // Asking a channel retires a sound that has ended into the reports.
+  for (int c = 1; c <= kChannelCount; ++c) {
+    double at = endsAt(c);
+    if (at < 0 || !std::isfinite(at)) continue;
+    if (!best || at < *best) best = at;
+  }
+  if (!pending_.empty()) return nowMs;
+  return best;
+}
+
 double HeadlessAudio::durationMs(SoundHandle h) const {
   auto it = sounds_.find(h);
   return it == sounds_.end() ? -1 : it->second.durationMs;

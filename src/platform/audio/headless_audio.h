@@ -46,6 +46,7 @@ class HeadlessAudio : public Audio {
   double getVolume(int channel) const override;
   void setMixWithOthers(bool mix) override;
   void update(double nowMs) override;
+  std::optional<double> nextDue(double nowMs) const override;
 
   // What tests read.
   const std::vector<std::string>& calls() const { return calls_; }

@@ -162,6 +162,17 @@ class SdlAudio final : public Audio {
   // Desktop systems mix every app's sound already.
   void setMixWithOthers(bool mix) override { mixWithOthers_ = mix; }
 
+  std::optional<double> nextDue(double nowMs) const override {
+    std::lock_guard lock(m_);
+    if (!finished_.empty()) return nowMs;
+    return std::nullopt;  // the mixer's ends come through the waker
+  }
+
+  void setWaker(std::function<void()> wake) override {
+    std::lock_guard lock(m_);
+    wake_ = std::move(wake);
+  }
+
   void update(double) override {
     std::vector<Finished> done;
     {
@@ -218,22 +229,28 @@ class SdlAudio final : public Audio {
   }
   void finished(int mc) {
     if (mc < 0 || mc >= kChannelCount) return;
-    std::lock_guard lock(m_);
-    auto& q = started_[mc];
-    if (q.empty()) return;
-    std::uint64_t id = q.front();
-    q.pop_front();
-    bool stopped = stopped_.erase(id) > 0;
-    finished_.push_back(Finished{id, !stopped});
+    std::function<void()> wake;
+    {
+      std::lock_guard lock(m_);
+      auto& q = started_[mc];
+      if (q.empty()) return;
+      std::uint64_t id = q.front();
+      q.pop_front();
+      bool stopped = stopped_.erase(id) > 0;
+      finished_.push_back(Finished{id, !stopped});
+      wake = wake_;
+    }
+    if (wake) wake();
   }
 
   bool ownsSubsystem_;
   // Never held while calling the mixer: its callback takes this lock under
   // the mixer's own.
-  std::mutex m_;
+  mutable std::mutex m_;
   std::array<std::deque<std::uint64_t>, kChannelCount> started_;
   std::set<std::uint64_t> stopped_;
   std::vector<Finished> finished_;
+  std::function<void()> wake_;
 
   // Event thread only.
   std::map<std::uint64_t, Playback> playbacks_;

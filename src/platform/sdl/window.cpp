@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "platform/render/renderer.h"
 #include "platform/runtime.h"
@@ -89,25 +91,83 @@ void Window::drawFrame() {
   SDL_RenderPresent(sdlRenderer_);
 }
 
-void Window::run(const std::function<bool()>& eachFrame) {
+void Window::run(const std::function<bool()>& eachFrame, const std::function<double()>& stepDue) {
   if (!window_) return;
+  // Audio ends the mixer reports on its own thread wake the loop.
+  static const Uint32 wakeEvent = SDL_RegisterEvents(1);
+  if (wakeEvent != static_cast<Uint32>(-1)) {
+    rt_.audio().setWaker([] {
+      SDL_Event e{};
+      e.type = wakeEvent;
+      SDL_PushEvent(&e);
+    });
+  }
   Uint64 last = SDL_GetTicks64();
+  // The first frame may come at once.
+  Uint64 lastFrame = last - kFrameMs;
+  rt_.invalidate();
   while (!rt_.quitting()) {
+    // Sleep until an event comes or the runtime has work: at once while a
+    // script runs or something is to be drawn (but no faster than a frame),
+    // at the next timer or transition, or for as long as nothing happens.
+    Uint64 t = SDL_GetTicks64();
+    Uint64 frameDue = lastFrame + kFrameMs;
+    std::optional<Uint64> wakeAt;
+    std::optional<double> due = rt_.nextWake();
+    if (stepDue) {
+      double at = stepDue();
+      if (!due || at < *due) due = at;
+    }
+    if ((eachFrame && !stepDue) || (rt_.needsRedraw() && !events_.suspended())) {
+      wakeAt = frameDue;
+    } else if (due) {
+      double appNow = rt_.now() + static_cast<double>(t - last);
+      double in = std::max(0.0, std::ceil(*due - appNow));
+      wakeAt = std::max(frameDue, t + static_cast<Uint64>(std::min(in, 3.6e6)));
+    }
+    SDL_Event ev;
+    bool got;
+    if (!wakeAt)
+      got = SDL_WaitEvent(&ev) != 0;
+    else if (*wakeAt > t)
+      got = SDL_WaitEventTimeout(&ev, static_cast<int>(*wakeAt - t)) != 0;
+    else
+      got = SDL_PollEvent(&ev) != 0;
     int w = 1, h = 1;
     SDL_GetWindowSize(window_, &w, &h);
     events_.setWindowSize(w, h);
-    SDL_Event ev;
-    while (SDL_PollEvent(&ev)) events_.handle(ev);
-    Uint64 t = SDL_GetTicks64();
+    while (got) {
+      handle(ev);
+      got = SDL_PollEvent(&ev) != 0;
+    }
+    t = SDL_GetTicks64();
     rt_.clock().advanceTo(rt_.now() + static_cast<double>(t - last));
     last = t;
     rt_.update();
-    if (eachFrame && !eachFrame()) rt_.quit();
+    if (eachFrame) {
+      // A step that runs a command may change the screen.
+      bool working = !stepDue || stepDue() <= rt_.now();
+      if (!eachFrame()) rt_.quit();
+      if (working) rt_.invalidate();
+    }
     // A phone takes the surface away in the background.
-    if (!events_.suspended()) drawFrame();
-    Uint64 spent = SDL_GetTicks64() - t;
-    if (spent < kFrameMs) SDL_Delay(static_cast<Uint32>(kFrameMs - spent));
+    if (!events_.suspended() && rt_.needsRedraw() && t >= frameDue) {
+      rt_.takeRedraw();
+      drawFrame();
+      lastFrame = t;
+    }
   }
+  rt_.audio().setWaker(nullptr);
+}
+
+void Window::handle(const SDL_Event& ev) {
+  if (ev.type == SDL_WINDOWEVENT || ev.type == SDL_RENDER_TARGETS_RESET ||
+      ev.type == SDL_RENDER_DEVICE_RESET) {
+    // Shown again, uncovered, resized or moved to another display.
+    rt_.invalidate();
+    return;
+  }
+  events_.handle(ev);
 }
 
 }  // namespace platform::sdl

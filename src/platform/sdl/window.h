@@ -44,14 +44,19 @@ class Window {
   // A window for a simulated screen of pixelWidth x pixelHeight (held
   // upright), scaled down to fit the desktop; false with SDL's reason.
   bool open(int pixelWidth, int pixelHeight, const std::string& title, std::string& why);
-  // Runs until the runtime quits; `eachFrame` (a script step) runs once a
-  // frame when given, and ends the run by returning false.
-  void run(const std::function<bool()>& eachFrame);
+  // Runs until the runtime quits, drawing only when the picture may have
+  // changed and sleeping while nothing is due. `eachFrame` (a script step)
+  // runs at each turn of the loop when given, and ends the run by returning
+  // false; `stepDue` tells the app time of its next work, and without it the
+  // loop turns once a frame.
+  void run(const std::function<bool()>& eachFrame,
+           const std::function<double()>& stepDue = nullptr);
   void drawFrame();
 
  private:
   // A turned device turns the window with it.
   void followOrientation();
+  void handle(const SDL_Event& ev);
 
   Runtime& rt_;
   SDL_Window* window_ = nullptr;

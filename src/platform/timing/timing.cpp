@@ -31,7 +31,8 @@ std::optional<double> Timers::nextDue() const {
   return best;
 }
 
-void Timers::update() {
+size_t Timers::update() {
+  size_t fired = 0;
   // Fire one at a time: an action may add or cancel timers.
   for (;;) {
     TimerId pick = 0;
@@ -42,7 +43,7 @@ void Timers::update() {
         due = t.due;
       }
     }
-    if (pick == 0) return;
+    if (pick == 0) return fired;
     Timer& t = timers_[pick];
     if (t.bound && t.target.expired()) {
       timers_.erase(pick);
@@ -56,6 +57,7 @@ void Timers::update() {
       // A zero-delay repeating timer would never let time pass.
       t.due += std::max(t.delay, 1.0);
     }
+    ++fired;
     if (action) action();
   }
 }
@@ -117,9 +119,19 @@ void Transitions::cancelFor(const DisplayObject* target) {
   }
 }
 
-void Transitions::update() {
+std::optional<double> Transitions::nextDue() const {
+  std::optional<double> best;
+  for (auto& [id, a] : active_) {
+    double begin = a.begun ? clock_.now() : a.start + a.p.delay;
+    if (!best || begin < *best) best = begin;
+  }
+  return best;
+}
+
+bool Transitions::update() {
   std::vector<std::function<void()>> done;
   double now = clock_.now();
+  bool moved = false;
   for (auto it = active_.begin(); it != active_.end();) {
     Active& a = it->second;
     auto obj = a.target.lock();
@@ -143,6 +155,7 @@ void Transitions::update() {
     double t = a.p.time <= 0 ? 1 : std::min(1.0, (now - begin) / a.p.time);
     double k = t >= 1 ? 1 : a.p.easing(t);
     auto lerp = [k](double from, double to) { return from + (to - from) * k; };
+    moved = true;
     if (a.p.x) obj->x = lerp(a.fromX, *a.p.x);
     if (a.p.y) obj->y = lerp(a.fromY, *a.p.y);
     if (a.p.alpha) obj->alpha = lerp(a.fromAlpha, *a.p.alpha);
@@ -156,6 +169,7 @@ void Transitions::update() {
     }
   }
   for (auto& f : done) f();
+  return moved;
 }
 
 }  // namespace platform

@@ -36,8 +36,8 @@ class Timers {
   bool cancel(TimerId id);
   void cancelAll() { timers_.clear(); }
   bool pending(TimerId id) const { return timers_.count(id) > 0; }
-  // Fires every timer due by the clock's time, earliest first.
-  void update();
+  // Fires every timer due by the clock's time, earliest first; how many fired.
+  size_t update();
   size_t count() const { return timers_.size(); }
   // Time of the next due timer, if any.
   std::optional<double> nextDue() const;
@@ -85,8 +85,12 @@ class Transitions {
   bool cancel(TransitionId id);
   void cancelFor(const DisplayObject* target);
   void cancelAll() { active_.clear(); }
-  void update();
+  // Moves every running transition to the clock's time; true when any moved.
+  bool update();
   size_t count() const { return active_.size(); }
+  // When the next update has work: the clock's time while one runs, else the
+  // start of the earliest one still in its delay.
+  std::optional<double> nextDue() const;
 
  private:
   struct Active {
