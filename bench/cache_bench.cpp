@@ -1,48 +1,69 @@
-// A page laid out afresh against the same page replayed from the database
-// render cache, side by side.
+// Every page of the shipped examens laid out afresh, against the same pages
+// replayed from the database render cache, side by side in one run:
+// - cold: the cache's connection is closed before every pass, which drops the
+//   entries it holds decoded in memory, so each page is read from the
+//   database and decoded again, as in a new process;
+// - warm: the pages are served from the cache's decoded copy.
+// At the end it prints the time per page of each and the ratios to a fresh
+// layout.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <iostream>
+#include <map>
 
 #include "app/screens/examen/page_markup.h"
+#include "app/state/content_table.h"
 #include "platform/runtime.h"
 #include "platform/storage/storage.h"
+#include "textrender/engine_state.h"
 #include "textrender/layout.h"
 #include "textrender/render_cache.h"
 #include "textrender/text_styles.h"
 
 namespace {
 
+// A step page's text on a 720 x 1280 portrait screen.
 constexpr double kPageWidth = 0.87 * 0.883 * 720;
 
-const char* kPage =
-    "Recorre ahora tu día con calma, desde que abriste los ojos hasta este momento. \n\t"
-    "¿Qué personas encontraste? Piensa en la primera con la que hablaste, en quien te sirvió "
-    "el café, en el compañero que te pidió ayuda, en el desconocido que te cedió el paso. \n\t"
-    "• ¿A quién miraste de verdad a los ojos?\n• ¿Con quién fuiste impaciente?\n"
-    "• ¿Quién te hizo sonreír sin saberlo?\n"
-    "Deja que cada rostro aparezca sin prisa. Da gracias por cada uno de ellos, también por "
-    "los que hoy te costaron. <b>Dios estaba en esos encuentros</b>, aunque no lo notaras. \n\t"
-    "Quédate un momento en silencio… <i>Señor, enséñame a ver tu rostro en los demás.</i>";
-
 struct World {
+  std::filesystem::path data;
   std::unique_ptr<platform::Runtime> rt;
   std::shared_ptr<funx::StyleTable> styles;
-  std::string markup;
-  World() {
-    auto data = std::filesystem::temp_directory_path() / "orantia-bench-cache";
-    std::filesystem::remove_all(data);
-    rt = std::make_unique<platform::Runtime>(platform::Runtime::Options{
-        .resources = platform::findResourceDir("bench"), .data = data.string()});
+  std::vector<std::string> pages;
+  World()
+      : data(std::filesystem::temp_directory_path() /
+             ("orantia-cache-bench-" + std::to_string(getpid()))) {
+    std::string resources = platform::findResourceDir("bench");
+    rt = std::make_unique<platform::Runtime>(
+        platform::Runtime::Options{.display = {.contentWidth = 720, .contentHeight = 1280},
+                                   .resources = resources,
+                                   .data = data.string()});
     styles = std::make_shared<funx::StyleTable>(
         funx::loadTextStyles(*rt, "scripts/textrender/textstyles.txt", platform::Dir::Resource));
-    markup = app::pageMarkup(kPage, "textsizemedium");
+    auto text = platform::readFile(resources + "/" + app::kContentFile);
+    if (!text) {
+      std::cerr << "cache_bench: cannot read " << resources << "/" << app::kContentFile
+                << std::endl;
+      return;
+    }
+    for (const app::ContentRow& row : app::parseContent(*text))
+      for (size_t c = 1; c < row.size() && c < 16; ++c)
+        if (row[c].size() > 5) pages.push_back(app::pageMarkup(row[c], "textsizemedium"));
   }
-  textrender::Params params(bool cache) const {
+  ~World() {
+    rt.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+  }
+  textrender::Params params(const std::string& markup, bool cache) const {
     textrender::Params p = app::stepPageParams(markup, kPageWidth, styles);
     p.cacheToDB = cache;
     return p;
   }
+  textrender::RenderCache& cache() { return textrender::engineState(*rt).cache; }
 };
 
 World& world() {
@@ -50,19 +71,71 @@ World& world() {
   return w;
 }
 
-void BM_FreshLayout(benchmark::State& state) {
-  auto p = world().params(false);
-  for (auto _ : state) benchmark::DoNotOptimize(textrender::autoWrappedText(world().rt.get(), p));
-}
-BENCHMARK(BM_FreshLayout)->Unit(benchmark::kMicrosecond);
+std::map<std::string, double> usPerPage;
 
-void BM_ReplayFromDatabase(benchmark::State& state) {
-  auto p = world().params(true);
-  textrender::autoWrappedText(world().rt.get(), p);  // stores the entry
-  for (auto _ : state) benchmark::DoNotOptimize(textrender::autoWrappedText(world().rt.get(), p));
+void layAll(benchmark::State& state, bool cache, bool cold) {
+  World& w = world();
+  std::vector<textrender::Params> params;
+  for (const std::string& page : w.pages) params.push_back(w.params(page, cache));
+  // Stores every page's entry, so that the measured passes only replay.
+  if (cache)
+    for (const auto& p : params) textrender::autoWrappedText(w.rt.get(), p);
+  for (auto _ : state) {
+    if (cold) {
+      state.PauseTiming();
+      w.cache().close();
+      state.ResumeTiming();
+    }
+    for (const auto& p : params)
+      benchmark::DoNotOptimize(textrender::autoWrappedText(w.rt.get(), p));
+  }
+  state.counters["pages"] = static_cast<double>(params.size());
+  state.counters["per_page"] = benchmark::Counter(
+      static_cast<double>(params.size()),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_ReplayFromDatabase)->Unit(benchmark::kMicrosecond);
+
+void BM_FreshLayout(benchmark::State& state) {
+  layAll(state, false, false);
+}
+void BM_ReplayColdFromDatabase(benchmark::State& state) {
+  layAll(state, true, true);
+}
+void BM_ReplayWarmFromMemory(benchmark::State& state) {
+  layAll(state, true, false);
+}
+BENCHMARK(BM_FreshLayout)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ReplayColdFromDatabase)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ReplayWarmFromMemory)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// Keeps the median time per page of each case for the summary.
+class Summary : public benchmark::ConsoleReporter {
+ public:
+  Summary() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+        if (auto it = r.counters.find("per_page"); it != r.counters.end())
+          usPerPage[r.run_name.function_name] = it->second.value * 1e6;
+  }
+};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  Summary summary;
+  benchmark::RunSpecifiedBenchmarks(&summary);
+  benchmark::Shutdown();
+  auto fresh = usPerPage.find("BM_FreshLayout");
+  if (fresh == usPerPage.end() || fresh->second <= 0) return 0;
+  std::printf("cache_bench: %zu pages, medians a page: fresh %.1f us", world().pages.size(),
+              fresh->second);
+  for (const char* name : {"BM_ReplayColdFromDatabase", "BM_ReplayWarmFromMemory"})
+    if (auto it = usPerPage.find(name); it != usPerPage.end())
+      std::printf("; %s %.1f us (%.2f of fresh, %.2fx as fast)", name + 3, it->second,
+                  it->second / fresh->second, fresh->second / it->second);
+  std::printf("\n");
+  return 0;
+}

@@ -1,7 +1,9 @@
 #include "textrender/render_cache.h"
 
+#include <simdjson.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -34,80 +36,191 @@ bool wellFormed(const Json& wrap, const Json& baseline) {
 }
 }  // namespace
 
+namespace {
+
+// Reads one field of a stored record, whatever the parser: `Node` gives a
+// member as a number, a text, a flag or a list of numbers, or nothing when
+// the record lacks it or holds it in another form.
+template <class Node>
+struct FieldReader {
+  const Node& node;
+  mutable size_t i = 0;  // the field's place in the list of stored fields
+  using Key = std::pair<size_t, const char*>;
+  Key at(const char* k) const { return {i++, k}; }
+  void operator()(const char* k, std::string& v) const { v = node.text(at(k)).value_or(""); }
+  void operator()(const char* k, std::optional<std::string>& v) const { v = node.text(at(k)); }
+  void operator()(const char* k, double& v) const { v = node.number(at(k)).value_or(0); }
+  void operator()(const char* k, std::optional<double>& v) const { v = node.number(at(k)); }
+  void operator()(const char* k, bool& v) const { v = node.flag(at(k)); }
+  void operator()(const char* k, size_t& v) const {
+    if (auto n = node.number(at(k)); n && *n >= 0 && *n < 1e15) v = static_cast<size_t>(*n);
+  }
+  void operator()(const char* k, std::optional<int>& v) const {
+    // A line index past what an int holds is no index the layout made.
+    if (auto n = node.number(at(k)); n && *n > -2147483648.0 && *n < 2147483648.0)
+      v = static_cast<int>(*n);
+    else
+      v.reset();
+  }
+  void operator()(const char* k, std::array<std::optional<double>, 4>& v) const {
+    node.numbers(at(k), v);
+  }
+};
+
+template <class Node>
+StoredPiece readPiece(const Node& node) {
+  StoredPiece p;
+  eachStoredField(p, FieldReader<Node>{node});
+  return p;
+}
+
+using FieldKey = std::pair<size_t, const char*>;
+
+// A record as the JSON tree holds it.
+struct TreeNode {
+  const Json& r;
+  const Json* find(FieldKey k) const {
+    auto it = r.find(k.second);
+    return it == r.end() ? nullptr : &*it;
+  }
+  std::optional<double> number(FieldKey k) const {
+    const Json* v = find(k);
+    return v && v->is_number() ? std::optional<double>(v->get<double>()) : std::nullopt;
+  }
+  std::optional<std::string> text(FieldKey k) const {
+    const Json* v = find(k);
+    return v && v->is_string() ? std::optional<std::string>(v->get<std::string>()) : std::nullopt;
+  }
+  bool flag(FieldKey k) const {
+    const Json* v = find(k);
+    return v && v->is_boolean() && v->get<bool>();
+  }
+  void numbers(FieldKey k, std::array<std::optional<double>, 4>& out) const {
+    const Json* v = find(k);
+    if (!v || !v->is_array()) return;
+    for (size_t i = 0; i < 4 && i < v->size(); ++i)
+      if ((*v)[i].is_number()) out[i] = (*v)[i].get<double>();
+  }
+};
+
+std::optional<double> numberOf(simdjson::dom::element e) {
+  switch (e.type()) {
+    case simdjson::dom::element_type::INT64:
+      return static_cast<double>(int64_t(e));
+    case simdjson::dom::element_type::UINT64:
+      return static_cast<double>(uint64_t(e));
+    case simdjson::dom::element_type::DOUBLE:
+      return double(e);
+    default:
+      return std::nullopt;
+  }
+}
+
+// The stored fields' names in the order eachStoredField visits them, and
+// those places sorted by name, the order in which the writer puts them.
+struct FieldNames {
+  std::vector<std::string_view> names;
+  std::vector<size_t> byName;
+  FieldNames() {
+    StoredPiece p;
+    eachStoredField(p, [this](const char* k, auto&) { names.push_back(k); });
+    for (size_t i = 0; i < names.size(); ++i) byName.push_back(i);
+    std::sort(byName.begin(), byName.end(),
+              [this](size_t a, size_t b) { return names[a] < names[b]; });
+  }
+  // The place of a name, found at once when the record keeps the writer's
+  // order; nothing for a name that is no field.
+  std::optional<size_t> find(std::string_view k, size_t& sortedHint) const {
+    if (sortedHint < byName.size() && names[byName[sortedHint]] == k) return byName[sortedHint++];
+    auto it = std::lower_bound(byName.begin(), byName.end(), k,
+                               [this](size_t a, std::string_view b) { return names[a] < b; });
+    if (it == byName.end() || names[*it] != k) return std::nullopt;
+    sortedHint = static_cast<size_t>(it - byName.begin()) + 1;
+    return *it;
+  }
+};
+
+const FieldNames& fieldNames() {
+  static const FieldNames names;
+  return names;
+}
+
+// A record as simdjson's parsed document holds it, its members gathered in
+// one pass (the first of a repeated name counts, as a look-up finds it).
+struct DocumentNode {
+  static constexpr size_t kMaxFields = 32;
+  std::array<simdjson::dom::element, kMaxFields> slots;
+  std::array<bool, kMaxFields> present{};
+  explicit DocumentNode(simdjson::dom::object r) {
+    const FieldNames& names = fieldNames();
+    size_t hint = 0;
+    for (auto field : r)
+      if (auto i = names.find(field.key, hint); i && *i < kMaxFields && !present[*i]) {
+        slots[*i] = field.value;
+        present[*i] = true;
+      }
+  }
+  const simdjson::dom::element* find(FieldKey k) const {
+    return k.first < kMaxFields && present[k.first] ? &slots[k.first] : nullptr;
+  }
+  std::optional<double> number(FieldKey k) const {
+    auto e = find(k);
+    return e ? numberOf(*e) : std::nullopt;
+  }
+  std::optional<std::string> text(FieldKey k) const {
+    std::string_view v;
+    if (auto e = find(k); e && !e->get_string().get(v)) return std::string(v);
+    return std::nullopt;
+  }
+  bool flag(FieldKey k) const {
+    bool v = false;
+    auto e = find(k);
+    return e && !e->get_bool().get(v) && v;
+  }
+  void numbers(FieldKey k, std::array<std::optional<double>, 4>& out) const {
+    simdjson::dom::array a;
+    auto e = find(k);
+    if (!e || e->get_array().get(a)) return;
+    size_t i = 0;
+    for (simdjson::dom::element c : a) {
+      if (i >= 4) break;
+      if (auto n = numberOf(c)) out[i] = *n;
+      ++i;
+    }
+  }
+};
+
+// Writes one field as the stored record holds it: absent values as zero or
+// the empty text.
+struct FieldWriter {
+  Json& j;
+  template <class T>
+  void operator()(const char* k, const T& v) const {
+    j[k] = v;
+  }
+  void operator()(const char* k, const std::optional<std::string>& v) const {
+    j[k] = v.value_or("");
+  }
+  void operator()(const char* k, const std::optional<double>& v) const { j[k] = v.value_or(0); }
+  void operator()(const char* k, const std::optional<int>& v) const { j[k] = v.value_or(0); }
+  void operator()(const char* k, const std::array<std::optional<double>, 4>& v) const {
+    Json c = Json::array();
+    for (const auto& x : v) c.push_back(x.value_or(0));
+    j[k] = std::move(c);
+  }
+};
+
+}  // namespace
+
 Json toJson(const StoredPiece& p) {
-  Json c = Json::array();
-  for (const auto& v : p.color) c.push_back(v.value_or(0));
-  return Json{
-      {"text", p.text},
-      {"index", p.index},
-      {"width", p.width},
-      {"x", p.x},
-      {"y", p.y},
-      {"font", p.font.value_or("")},
-      {"fontSize", p.fontSize.value_or(0)},
-      {"textAlignment", p.textAlignment.value_or("")},
-      {"color", c},
-      {"lineHeight", p.lineHeight.value_or(0)},
-      {"lineY", p.lineY.value_or(0)},
-      {"currentLineHeight", p.currentLineHeight.value_or(0)},
-      {"currentSpaceBefore", p.currentSpaceBefore},
-      {"currentLeftIndent", p.currentLeftIndent},
-      {"currentFirstLineIndent", p.currentFirstLineIndent},
-      {"leftIndent", p.leftIndent},
-      {"rightIndent", p.rightIndent},
-      {"currentXOffset", p.currentXOffset},
-      {"renderTextFromMargin", p.renderTextFromMargin},
-      {"isFirstLine", p.isFirstLine},
-      {"elementOnFirstLine", p.elementOnFirstLine},
-      {"currentRenderedLineIndex", p.currentRenderedLineIndex.value_or(0)},
-      {"endsLine", p.endsLine},
-  };
+  Json j = Json::object();
+  eachStoredField(p, FieldWriter{j});
+  return j;
 }
 
 StoredPiece storedPieceFromJson(const Json& r) {
-  auto number = [&r](const char* k) -> std::optional<double> {
-    auto it = r.find(k);
-    return it != r.end() && it->is_number() ? std::optional<double>(it->get<double>())
-                                            : std::nullopt;
-  };
-  auto text = [&r](const char* k) -> std::optional<std::string> {
-    auto it = r.find(k);
-    return it != r.end() && it->is_string() ? std::optional<std::string>(it->get<std::string>())
-                                            : std::nullopt;
-  };
-  auto flag = [&r](const char* k) {
-    auto it = r.find(k);
-    return it != r.end() && it->is_boolean() && it->get<bool>();
-  };
-  StoredPiece p;
-  if (!r.is_object()) return p;
-  p.text = text("text").value_or("");
-  p.font = text("font");
-  p.textAlignment = text("textAlignment");
-  p.fontSize = number("fontSize");
-  p.lineHeight = number("lineHeight");
-  p.lineY = number("lineY");
-  p.currentLineHeight = number("currentLineHeight");
-  if (auto i = number("currentRenderedLineIndex"))
-    p.currentRenderedLineIndex = static_cast<int>(*i);
-  p.x = number("x").value_or(0);
-  p.currentFirstLineIndent = number("currentFirstLineIndent").value_or(0);
-  p.leftIndent = number("leftIndent").value_or(0);
-  p.rightIndent = number("rightIndent").value_or(0);
-  p.isFirstLine = flag("isFirstLine");
-  p.elementOnFirstLine = flag("elementOnFirstLine");
-  p.renderTextFromMargin = flag("renderTextFromMargin");
-  p.endsLine = flag("endsLine");
-  if (auto c = r.find("color"); c != r.end() && c->is_array())
-    for (size_t i = 0; i < 4 && i < c->size(); ++i)
-      if ((*c)[i].is_number()) p.color[i] = (*c)[i].get<double>();
-  if (auto i = number("index"); i && *i >= 0 && *i < 1e15) p.index = static_cast<size_t>(*i);
-  p.width = number("width").value_or(0);
-  p.y = number("y").value_or(0);
-  p.currentSpaceBefore = number("currentSpaceBefore").value_or(0);
-  p.currentLeftIndent = number("currentLeftIndent").value_or(0);
-  p.currentXOffset = number("currentXOffset").value_or(0);
-  return p;
+  if (!r.is_object()) return {};
+  return readPiece(TreeNode{r});
 }
 
 std::vector<StoredRun> decodeRuns(const Json& wrapCache) {
@@ -133,6 +246,35 @@ std::vector<StoredRun> decodeRuns(const Json& wrapCache) {
   return runs;
 }
 
+std::optional<std::vector<StoredRun>> decodeRuns(std::string_view text) {
+  // One parser for the run: it keeps its buffers between entries.
+  thread_local simdjson::dom::parser parser;
+  simdjson::dom::element doc;
+  simdjson::dom::array blocks;
+  if (parser.parse(text.data(), text.size()).get(doc) || doc.get_array().get(blocks))
+    return std::nullopt;
+  std::vector<StoredRun> runs;
+  for (simdjson::dom::element block : blocks) {
+    simdjson::dom::object o;
+    if (block.get_object().get(o)) return std::nullopt;  // a list of run blocks only
+    StoredRun run;
+    simdjson::dom::array texts, items;
+    if (!o.at_key("text").get_array().get(texts) && !o.at_key("item").get_array().get(items)) {
+      auto t = texts.begin(), i = items.begin();
+      for (; t != texts.end() && i != items.end(); ++t, ++i) {
+        std::string_view laid;
+        simdjson::dom::object r;
+        if ((*t).get_string().get(laid) || (*i).get_object().get(r)) continue;
+        StoredPiece p = readPiece(DocumentNode{r});
+        p.text = std::string(laid);
+        run.push_back(std::move(p));
+      }
+    }
+    runs.push_back(std::move(run));
+  }
+  return runs;
+}
+
 RenderCache::RenderCache(platform::Runtime& rt) : rt_(rt) {
   // The connection ends with the run: the app-exit event closes it.
   rt_.addExitListener(alive_, [this] { close(); });
@@ -149,6 +291,8 @@ RenderCache::~RenderCache() {
 }
 
 void RenderCache::close() {
+  if (select_) sqlite3_finalize(select_);
+  select_ = nullptr;
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
   openedPath_.clear();
@@ -245,10 +389,14 @@ std::shared_ptr<const CacheEntry> RenderCache::lookup(const std::string& key,
   if (auto it = memory_.find(mk); it != memory_.end()) return it->second;
   std::shared_ptr<const CacheEntry> found;
   if (database) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT cache, baseline FROM caches WHERE id = ?;", -1, &st,
-                           nullptr) != SQLITE_OK)
+    // Prepared once a connection: a page's look-up is short enough for the
+    // parse of the statement to show.
+    if (!select_ && sqlite3_prepare_v2(db_, "SELECT cache, baseline FROM caches WHERE id = ?;", -1,
+                                       &select_, nullptr) != SQLITE_OK) {
+      select_ = nullptr;
       return nullptr;
+    }
+    sqlite3_stmt* st = select_;
     sqlite3_bind_text(st, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     if (sqlite3_step(st) == SQLITE_ROW) {
       auto text = [&](int col) {
@@ -257,26 +405,28 @@ std::shared_ptr<const CacheEntry> RenderCache::lookup(const std::string& key,
                                static_cast<size_t>(sqlite3_column_bytes(st, col)))
                  : std::string();
       };
-      std::optional<Json> wrap = platform::parseJson(text(0));
-      std::optional<Json> baseline = platform::parseJson(text(1));
-      if (wrap && baseline && wellFormed(*wrap, *baseline))
-        found =
-            std::make_shared<CacheEntry>(CacheEntry{std::move(*wrap), std::move(*baseline), {}});
+      // The pieces are read straight from the stored text; the line
+      // metrics are few and go through the JSON tree.
+      const unsigned char* wrap = sqlite3_column_text(st, 0);
+      std::optional<std::vector<StoredRun>> runs;
+      if (wrap)
+        runs = decodeRuns(std::string_view(reinterpret_cast<const char*>(wrap),
+                                           static_cast<size_t>(sqlite3_column_bytes(st, 0))));
+      std::optional<Json> baseline = runs ? platform::parseJson(text(1)) : std::nullopt;
+      if (runs && baseline && baseline->is_object())
+        found = std::make_shared<CacheEntry>(CacheEntry{std::move(*runs), std::move(*baseline)});
     }
-    sqlite3_finalize(st);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
   } else {
     funx::LoadedTable t = funx::loadTable(rt_, fileName(*folder, key), platform::Dir::Caches);
     if (t && t.table.is_object() && t.table.contains("wrapCache") &&
         t.table.contains("baselineCache") &&
         wellFormed(t.table["wrapCache"], t.table["baselineCache"]))
       found = std::make_shared<CacheEntry>(
-          CacheEntry{std::move(t.table["wrapCache"]), std::move(t.table["baselineCache"]), {}});
+          CacheEntry{decodeRuns(t.table["wrapCache"]), std::move(t.table["baselineCache"])});
   }
-  if (found) {
-    auto decoded = std::const_pointer_cast<CacheEntry>(found);
-    decoded->runs = decodeRuns(decoded->wrapCache);
-    remember(mk, found);
-  }
+  if (found) remember(mk, found);
   return found;
 }
 

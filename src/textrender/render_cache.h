@@ -6,12 +6,14 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "textrender/result_group.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace platform {
 class Runtime;
@@ -32,25 +34,58 @@ struct StoredPiece {
   double x = 0, currentFirstLineIndent = 0, leftIndent = 0, rightIndent = 0;
   bool isFirstLine = false, elementOnFirstLine = false, renderTextFromMargin = false;
   std::array<std::optional<double>, 4> color;
-  // Kept in the record for its readers; a replay lays the piece without them.
   // The piece ended its line, and the layout moved to the next one.
   bool endsLine = false;
+  // Kept in the record for its readers; a replay lays the piece without them.
   size_t index = 0;  // from 1 within its run
   double width = 0, y = 0, currentSpaceBefore = 0, currentLeftIndent = 0, currentXOffset = 0;
+  bool operator==(const StoredPiece&) const = default;
 };
+
+// The stored name of every field, spelled once for the writer and both
+// readers: `visit(name, field)` for each.
+template <class P, class Visit>
+void eachStoredField(P& p, Visit&& visit) {
+  visit("text", p.text);
+  visit("index", p.index);
+  visit("width", p.width);
+  visit("x", p.x);
+  visit("y", p.y);
+  visit("font", p.font);
+  visit("fontSize", p.fontSize);
+  visit("textAlignment", p.textAlignment);
+  visit("color", p.color);
+  visit("lineHeight", p.lineHeight);
+  visit("lineY", p.lineY);
+  visit("currentLineHeight", p.currentLineHeight);
+  visit("currentSpaceBefore", p.currentSpaceBefore);
+  visit("currentLeftIndent", p.currentLeftIndent);
+  visit("currentFirstLineIndent", p.currentFirstLineIndent);
+  visit("leftIndent", p.leftIndent);
+  visit("rightIndent", p.rightIndent);
+  visit("currentXOffset", p.currentXOffset);
+  visit("renderTextFromMargin", p.renderTextFromMargin);
+  visit("isFirstLine", p.isFirstLine);
+  visit("elementOnFirstLine", p.elementOnFirstLine);
+  visit("currentRenderedLineIndex", p.currentRenderedLineIndex);
+  visit("endsLine", p.endsLine);
+}
+
 Json toJson(const StoredPiece& p);
 StoredPiece storedPieceFromJson(const Json& record);
 using StoredRun = std::vector<StoredPiece>;
 
-// A stored layout: the pieces of every text run, and the line metrics of
-// each font and size it used; `runs` is wrapCache read once for replays.
+// A stored layout, read once for replays: the pieces of every text run, and
+// the line metrics of each font and size it used.
 struct CacheEntry {
-  Json wrapCache;
-  Json baselineCache;
   std::vector<StoredRun> runs;
+  Json baselineCache;
 };
 // Reads the run blocks of a stored wrapCache.
 std::vector<StoredRun> decodeRuns(const Json& wrapCache);
+// The same from the stored JSON text, without building a JSON tree; nothing
+// when the text is not a list of run blocks.
+std::optional<std::vector<StoredRun>> decodeRuns(std::string_view wrapCacheText);
 
 // The layouts stored per text and width: in a database in the caches
 // directory of the run, or as one file per layout under a caller's folder.
@@ -84,6 +119,7 @@ class RenderCache {
   std::unordered_map<std::string, std::shared_ptr<const CacheEntry>> memory_;
   platform::Runtime& rt_;
   sqlite3* db_ = nullptr;
+  sqlite3_stmt* select_ = nullptr;  // the look-up, prepared on its first use
   std::string openedPath_;
   std::string unmovablePath_;  // a bad cache that could not be moved aside
   // Binds the exit listener to this cache's life.

@@ -197,3 +197,63 @@ TEST(RenderCache, StoredValuesOfTheWrongTypeAreLeftToTheLayout) {
   EXPECT_EQ(p[0]["text"], "Hola");
   EXPECT_EQ(p[0]["font"], "fonts/OpenSans-Regular");
 }
+
+TEST(RenderCache, AStoredPieceComesBackFieldForField) {
+  StoredPiece p;
+  p.text = "línea 'citada'";
+  p.font = "fonts/EBGaramond-Italic";
+  p.textAlignment = "Center";
+  p.fontSize = 21.5;
+  p.lineHeight = 30.25;
+  p.lineY = 123.0625;
+  p.currentLineHeight = 29;
+  p.currentRenderedLineIndex = 7;
+  p.x = 1.0 / 3;
+  p.currentFirstLineIndent = 12;
+  p.leftIndent = 4;
+  p.rightIndent = 5;
+  p.isFirstLine = true;
+  p.elementOnFirstLine = true;
+  p.renderTextFromMargin = true;
+  p.color = {10, 20, 30, 128};
+  p.endsLine = true;
+  p.index = 3;
+  p.width = 412.5;
+  p.y = 17.75;
+  p.currentSpaceBefore = 6;
+  p.currentLeftIndent = 8;
+  p.currentXOffset = 9.5;
+  nlohmann::json wrap = {{{"text", {p.text}}, {"item", {toJson(p)}}}};
+  auto fromText = decodeRuns(std::string_view(wrap.dump()));
+  ASSERT_TRUE(fromText);
+  ASSERT_EQ(fromText->size(), 1u);
+  ASSERT_EQ((*fromText)[0].size(), 1u);
+  EXPECT_EQ((*fromText)[0][0], p);
+  EXPECT_EQ(decodeRuns(wrap), *fromText);
+}
+
+// The stored text is read without a JSON tree; it must read every entry as
+// the tree reader does, whatever its order of members or its faults.
+TEST(RenderCache, TheTextReaderReadsAsTheTreeReader) {
+  const char* cases[] = {
+      R"([{"text":["a"],"item":[{"x":2,"text":"b","lineY":40,"font":"fonts/F","fontSize":20}]}])",
+      R"([{"item":[{"x":2,"lineY":40,"isFirstLine":true}],"text":["a"]}])",
+      R"([{"text":["a","b"],"item":[{"currentRenderedLineIndex":1e12},{"index":-1,"x":1e300}]}])",
+      R"([{"text":["a",5,"c"],"item":[{"color":[1,"x",3]},{"x":1},[],{"color":[1,2,3,4,5]}]}])",
+      R"([{"text":["a"],"item":[{"lineY":"abc","font":7,"fontSize":null,"endsLine":1}]}])",
+      R"([{"text":["a"]},{"item":[]},{"text":"a","item":{}},{"text":[],"item":[]}])",
+      R"([{"text":"","width":""}])",
+      R"([])",
+      R"([{"text":["a"],"item":[{"zzz":1,"x":3,"aaa":2,"leftIndent":4.5,"y":-1}]}])",
+  };
+  for (const char* c : cases) {
+    SCOPED_TRACE(c);
+    auto fromText = decodeRuns(std::string_view(c));
+    ASSERT_TRUE(fromText);
+    EXPECT_EQ(*fromText, decodeRuns(nlohmann::json::parse(c)));
+  }
+  for (const char* notRuns : {R"({"not": "a list"})", "[1]", R"([{"text":[]}, "x"])", "[", ""}) {
+    SCOPED_TRACE(notRuns);
+    EXPECT_FALSE(decodeRuns(std::string_view(notRuns)));
+  }
+}
