@@ -107,6 +107,9 @@ class SdlAudio final : public Audio {
   }
 
   void pause(int channel) override {
+    // The mixer marks a paused channel with the tick of the pause, so a pause
+    // in SDL's first millisecond would read as none and the sound play on.
+    while (SDL_GetTicks64() == 0) SDL_Delay(1);
     forChannels(channel, [](int mc) { Mix_Pause(mc); });
   }
 
