@@ -12,7 +12,8 @@ using authoring::ContentReport;
 
 namespace {
 
-const fs::path kShipped = fs::path(ORANTIA_SOURCE_RESOURCES) / app::kContentFile;
+// Compiled by the build into its resources.
+const fs::path kShipped = fs::path(harness::resourceDir()) / app::kContentFile;
 
 std::string fixtureText(const std::string& name) {
   return platform::readFile(harness::fixture("content/" + name).string()).value_or("");

@@ -12,7 +12,8 @@ using authoring::ExamenSource;
 namespace {
 
 const fs::path kSources = fs::path(ORANTIA_SOURCE_RESOURCES) / ".." / "content";
-const fs::path kShipped = fs::path(ORANTIA_SOURCE_RESOURCES) / app::kContentFile;
+// Compiled by the build into its resources.
+const fs::path kShipped = fs::path(harness::resourceDir()) / app::kContentFile;
 
 std::string shown(const std::string& cell) {
   std::string s = cell;

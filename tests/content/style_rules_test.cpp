@@ -15,7 +15,8 @@ using authoring::ContentIssue;
 namespace {
 
 const fs::path kStyleGuide = fs::path(ORANTIA_SOURCE_RESOURCES) / ".." / "content" / "STYLE.md";
-const fs::path kShipped = fs::path(ORANTIA_SOURCE_RESOURCES) / app::kContentFile;
+// Compiled by the build into its resources.
+const fs::path kShipped = fs::path(harness::resourceDir()) / app::kContentFile;
 
 std::string readAll(const fs::path& p) {
   return platform::readFile(p.string()).value_or("");

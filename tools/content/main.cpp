@@ -1,8 +1,8 @@
 // orantia-content: compiles the examen texts of content/ into the content
 // file the app ships, and refuses to write one the app would show wrongly.
 //
-//   orantia-content --sources content --out resources/assets/examens_feb28-2018.csv
-//                   [--resources build/resources] [--copy FILE]
+//   orantia-content --sources content --out build/resources/assets/examens_feb28-2018.csv
+//                   [--resources build/resources]
 //
 // With --resources, every page is also laid out by the text engine to check
 // that it fits the page's vertical limit at the largest text size.
@@ -29,13 +29,12 @@ bool writeContent(const std::string& path, const std::string& bytes) {
 
 int main(int argc, char** argv) {
   CLI::App cli{"Compiles the examen texts into the app's content file."};
-  std::string sources, out, resources, copy;
+  std::string sources, out, resources;
   cli.add_option("--sources", sources, "Folder of the examen texts (01.txt, 02.txt, ...)")
       ->required();
   cli.add_option("--out", out, "The content file to write")->required();
   cli.add_option("--resources", resources,
                  "Resource folder whose style sheet and fonts estimate the page heights");
-  cli.add_option("--copy", copy, "Also write the content file here");
   CLI11_PARSE(cli, argc, argv);
 
   // Page heights need the laid-out style sheet and fonts.
@@ -56,12 +55,9 @@ int main(int argc, char** argv) {
               << " problem(s)" << std::endl;
     return 1;
   }
-  for (const std::string& path : {out, copy}) {
-    if (path.empty()) continue;
-    if (!writeContent(path, outcome.csv)) {
-      std::cerr << "orantia-content: cannot write " << path << std::endl;
-      return 1;
-    }
+  if (!writeContent(out, outcome.csv)) {
+    std::cerr << "orantia-content: cannot write " << out << std::endl;
+    return 1;
   }
   std::cout << "orantia-content: " << out << ": " << app::kExamenCount << " examens, "
             << outcome.pages << " pages" << std::endl;
