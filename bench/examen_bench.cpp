@@ -1,7 +1,7 @@
 // The examen screen's whole assembly, as a rotation or the options overlay's
 // closing runs it: picture, panel, title page and every text page of the
 // longest shipped examen at the largest text size, laid out by the text
-// engine. At the end it prints each case's time beside the 16.7 ms of a
+// engine. At the end it prints each case's median beside the 16.7 ms of a
 // 60 Hz frame.
 #include <benchmark/benchmark.h>
 
@@ -25,16 +25,10 @@ struct Screen : bench_world::ExamenWorld {
   int pages = 0;
 
   Screen(double W, double H, bool landscape, const std::string& name)
-      : ExamenWorld(W, H, landscape,
-                    std::filesystem::temp_directory_path() / ("orantia-examen-bench-" + name)) {
+      : ExamenWorld(W, H, landscape, "examen-bench-" + name) {
     if (auto* s = screen()) pages = s->pageCount() - 1;
   }
 };
-
-std::map<std::string, double>& results() {
-  static std::map<std::string, double> r;
-  return r;
-}
 
 void rebuild(benchmark::State& state, double W, double H, bool landscape, const char* name) {
   Screen s(W, H, landscape, name);
@@ -65,31 +59,17 @@ BENCHMARK(BM_Rebuild720x1280Portrait)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rebuild720x1280Landscape)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rebuild1200x1920Portrait)->Unit(benchmark::kMillisecond);
 
-// Keeps each case's fastest repetition, to print beside the frame.
-class FrameReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
-      double ms = r.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(r.time_unit);
-      auto name = r.benchmark_name();
-      auto it = results().find(name);
-      if (it == results().end() || ms < it->second) results()[name] = ms;
-    }
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  FrameReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\nwhole assembly of the examen screen, longest examen, largest text size:\n");
-  for (auto& [name, ms] : results())
-    std::printf("  %-32s %7.3f ms = %5.1f%% of a 60 Hz frame (%.1f ms); target 2 ms: %s\n",
-                name.c_str(), ms, 100 * ms / kFrameMs, kFrameMs, ms < 2 ? "met" : "NOT met");
-  benchmark::Shutdown();
-  return 0;
+  return bench_support::run(argc, argv, 5, [](const bench_support::Medians& m, std::FILE* out) {
+    std::fprintf(out,
+                 "\nwhole assembly of the examen screen, longest examen, largest text size"
+                 " (medians):\n");
+    for (const std::string& name : m.names()) {
+      double ms = *m.ms(name);
+      std::fprintf(out, "  %-32s %7.3f ms = %5.1f%% of a 60 Hz frame (%.1f ms); target 2 ms: %s\n",
+                   name.c_str(), ms, 100 * ms / kFrameMs, kFrameMs, ms < 2 ? "met" : "NOT met");
+    }
+  });
 }

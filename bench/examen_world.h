@@ -12,6 +12,7 @@
 #include "app/shell/startup.h"
 #include "app/state/content_table.h"
 #include "app/state/settings.h"
+#include "bench_support.h"
 #include "platform/runtime.h"
 #include "platform/storage/storage.h"
 
@@ -42,22 +43,21 @@ inline int longestExamen(const std::string& resources) {
   return best;
 }
 
-// A run on a W x H content area with its data under `data` (made afresh and
-// removed with the object), started and left a second on the examen screen.
+// A run on a W x H content area with its data in a scratch folder of its own
+// (named after `name`, removed with the object), started and left a second
+// on the examen screen.
 struct ExamenWorld {
-  std::filesystem::path data;
+  bench_support::ScratchFolder data;
   std::unique_ptr<platform::Runtime> rt;
   std::shared_ptr<app::AppContext> ctx;
 
-  ExamenWorld(double W, double H, bool landscape, std::filesystem::path folder)
-      : data(std::move(folder)) {
+  ExamenWorld(double W, double H, bool landscape, const std::string& name) : data(name) {
     std::string resources = platform::findResourceDir("bench");
-    std::filesystem::remove_all(data);
     rt = std::make_unique<platform::Runtime>(
         platform::Runtime::Options{.display = {.contentWidth = W, .contentHeight = H},
                                    .landscape = landscape,
                                    .resources = resources,
-                                   .data = data.string()});
+                                   .data = data.path().string()});
     rt->system().fixDate(2026, 3, 4);
     rt->system().seed(1);
     app::Settings rec = app::firstStartDefaults({"2026-03-04", "x", 4, W, H, "none"});
@@ -73,8 +73,6 @@ struct ExamenWorld {
   ~ExamenWorld() {
     ctx.reset();
     rt.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
   }
   ExamenWorld(const ExamenWorld&) = delete;
   ExamenWorld& operator=(const ExamenWorld&) = delete;

@@ -30,11 +30,7 @@ struct Frame : bench_world::ExamenWorld {
   std::unique_ptr<platform::Renderer> renderer;
   static constexpr double W = 720, H = 1280;
 
-  // Its own folder, so that two runs at once do not share one.
-  explicit Frame(double scale)
-      : ExamenWorld(W, H, false,
-                    std::filesystem::temp_directory_path() /
-                        ("orantia-frame-bench-" + std::to_string(getpid()))) {
+  explicit Frame(double scale) : ExamenWorld(W, H, false, "frame-bench") {
     surface = SDL_CreateRGBSurfaceWithFormat(
         0, static_cast<int>(W * scale), static_cast<int>(H * scale), 32, SDL_PIXELFORMAT_ARGB8888);
     sdl = SDL_CreateSoftwareRenderer(surface);
@@ -78,47 +74,21 @@ void laterFrame(benchmark::State& state) {
   for (auto _ : state) f.draw();
 }
 
-BENCHMARK(firstFrameAfterRebuild)
-    ->ArgName("scale")
-    ->Arg(1)
-    ->Arg(2)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5);
-BENCHMARK(laterFrame)
-    ->ArgName("scale")
-    ->Arg(1)
-    ->Arg(2)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5);
-
-std::map<std::string, double>& medians() {
-  static std::map<std::string, double> m;
-  return m;
-}
-
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (!r.error_occurred && r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        medians()[r.run_name.str()] =
-            r.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(r.time_unit);
-  }
-};
+BENCHMARK(firstFrameAfterRebuild)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(laterFrame)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\nexamen screen, longest examen, largest text size, software renderer (medians):\n");
-  for (auto& [name, ms] : medians()) {
-    double budget = name.rfind("first", 0) == 0 ? 4 : 1;
-    std::printf("  %-36s %7.3f ms   budget %.0f ms: %s\n", name.c_str(), ms, budget,
-                ms < budget ? "met" : "NOT met");
-  }
-  benchmark::Shutdown();
-  return 0;
+  return bench_support::run(argc, argv, 5, [](const bench_support::Medians& m, std::FILE* out) {
+    std::fprintf(out,
+                 "\nexamen screen, longest examen, largest text size, software renderer"
+                 " (medians):\n");
+    for (const std::string& name : m.names()) {
+      double ms = *m.ms(name);
+      double budget = name.rfind("first", 0) == 0 ? 4 : 1;
+      std::fprintf(out, "  %-36s %7.3f ms   budget %.0f ms: %s\n", name.c_str(), ms, budget,
+                   ms < budget ? "met" : "NOT met");
+    }
+  });
 }

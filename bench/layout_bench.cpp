@@ -1,19 +1,22 @@
 // Lays out the pages of the shipped examens with the text engine, as the
 // examen screen does, and the same texts with Pango at the same width, face
-// and size as a reference, side by side in one run. At the end it prints the
-// time per page of each and their ratio.
+// and size as a reference, side by side in one run: on a phone in portrait
+// at the default text size, on the narrowest page (an iPhone in portrait) at
+// the largest size, and on a phone in landscape at the largest size. At the
+// end it prints the median time per page of each and their ratios.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
-#include <map>
 #include <optional>
 #include <regex>
+#include <string>
+#include <vector>
 
+#include "app/screens/examen/assembly.h"
 #include "app/screens/examen/page_markup.h"
 #include "app/state/content_table.h"
+#include "bench_support.h"
 #include "platform/runtime.h"
 #include "platform/storage/storage.h"
 #include "textrender/layout.h"
@@ -25,32 +28,36 @@
 
 namespace {
 
-// The width of a step page's text on a 720 x 1280 portrait screen: the
-// panel's share of the screen and the text's share of the panel.
-constexpr double kPageWidth = 0.87 * 0.883 * 720;
-constexpr const char* kTextSizeClass = "textsizemedium";
+// The text's share of the panel on a step page.
+constexpr double kTextShare = 0.87;
+
+// A screen and text size the pages are laid out for.
+struct Case {
+  const char* name;
+  double W, H;  // the content area as it stands, landscape when W > H
+  const char* sizeClass;
+  double width() const { return kTextShare * app::panelPlace(W, H, 0, 0).width; }
+};
+const Case kCases[] = {
+    {"phone_portrait_medium", 720, 1280, "textsizemedium"},
+    {"narrowest_portrait_xlarge", 640, 960, "textsizexlarge"},
+    {"phone_landscape_xlarge", 1280, 720, "textsizexlarge"},
+};
 
 struct World {
+  bench_support::ScratchFolder data{"layout-bench"};
   std::unique_ptr<platform::Runtime> rt;
   std::shared_ptr<funx::StyleTable> styles;
-  std::vector<std::vector<std::string>> examens;  // the page markup of each examen
-  std::string font = "fonts/OpenSans-Regular";
-  double size = 30;
-  std::filesystem::path data;
+  std::vector<std::vector<std::string>> examens;  // the page texts of each examen
 
   World() {
     std::string resources = platform::findResourceDir("bench");
-    data = std::filesystem::temp_directory_path() / "orantia-layout-bench";
     rt = std::make_unique<platform::Runtime>(
         platform::Runtime::Options{.display = {.contentWidth = 720, .contentHeight = 1280},
                                    .resources = resources,
-                                   .data = data.string()});
+                                   .data = data.path().string()});
     styles = std::make_shared<funx::StyleTable>(
         funx::loadTextStyles(*rt, "scripts/textrender/textstyles.txt", platform::Dir::Resource));
-    if (auto it = styles->find(kTextSizeClass); it != styles->end()) {
-      if (it->second.font) font = *it->second.font;
-      if (it->second.size) size = *it->second.size;
-    }
     auto text = platform::readFile(resources + "/" + app::kContentFile);
     if (!text) {
       std::cerr << "layout_bench: cannot read " << resources << "/" << app::kContentFile
@@ -61,29 +68,39 @@ struct World {
       std::vector<std::string> pages;
       // Column 1 is the title; the introduction and the steps follow.
       for (size_t c = 1; c < row.size() && c < 16; ++c)
-        if (row[c].size() > 5) pages.push_back(app::pageMarkup(row[c], kTextSizeClass));
+        if (row[c].size() > 5) pages.push_back(row[c]);
       if (!pages.empty()) examens.push_back(std::move(pages));
     }
   }
-  ~World() {
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
-  }
 
-  // The call the examen screen makes for a step page.
-  textrender::Params params(const std::string& markup) const {
-    return app::stepPageParams(markup, kPageWidth, styles);
-  }
-
-  std::vector<std::string> everyPage() const {
-    std::vector<std::string> out;
-    for (auto& e : examens) out.insert(out.end(), e.begin(), e.end());
+  // The face and size of a text size class.
+  std::pair<std::string, double> face(const char* sizeClass) const {
+    std::pair<std::string, double> out{"fonts/OpenSans-Regular", 30};
+    if (auto it = styles->find(sizeClass); it != styles->end()) {
+      if (it->second.font) out.first = *it->second.font;
+      if (it->second.size) out.second = *it->second.size;
+    }
     return out;
   }
 
-  const std::vector<std::string>& longestExamen() const {
-    static const std::vector<std::string> none;
-    const std::vector<std::string>* best = &none;
+  std::vector<std::string> markup(const std::vector<std::string>& texts,
+                                  const char* sizeClass) const {
+    std::vector<std::string> out;
+    for (auto& t : texts) out.push_back(app::pageMarkup(t, sizeClass));
+    return out;
+  }
+
+  std::vector<std::string> everyPage(const char* sizeClass) const {
+    std::vector<std::string> out;
+    for (auto& e : examens) {
+      auto pages = markup(e, sizeClass);
+      out.insert(out.end(), pages.begin(), pages.end());
+    }
+    return out;
+  }
+
+  std::vector<std::string> longestExamen(const char* sizeClass) const {
+    const std::vector<std::string>* best = nullptr;
     size_t bestBytes = 0;
     for (auto& e : examens) {
       size_t bytes = 0;
@@ -93,45 +110,39 @@ struct World {
         best = &e;
       }
     }
-    return *best;
+    return best ? markup(*best, sizeClass) : std::vector<std::string>{};
   }
 };
 
+// Made on first use and removed at exit, whichever way the run ends.
 World& world() {
   static World w;
   return w;
 }
 
-void layWithEngine(benchmark::State& state, const std::vector<std::string>& pages) {
+void countPages(benchmark::State& state, size_t pages) {
+  state.counters["pages"] = static_cast<double>(pages);
+  state.counters["per_page"] =
+      benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
+}
+
+// The call the examen screen makes for each step page.
+void layWithEngine(benchmark::State& state, const std::vector<std::string>& pages, double width) {
   auto& w = world();
   if (pages.empty()) {
     state.SkipWithError("no pages: the content file did not load");
     return;
   }
-  size_t pieces = 0;
-  for (auto _ : state) {
-    for (auto& page : pages) {
-      auto g = textrender::autoWrappedText(w.rt.get(), w.params(page));
-      pieces = g->pieces.size();
+  std::vector<textrender::Params> params;
+  for (auto& page : pages) params.push_back(app::stepPageParams(page, width, w.styles));
+  for (auto _ : state)
+    for (auto& p : params) {
+      auto g = textrender::autoWrappedText(w.rt.get(), p);
       benchmark::DoNotOptimize(g);
     }
-  }
-  benchmark::DoNotOptimize(pieces);
-  state.counters["pages"] = static_cast<double>(pages.size());
-  state.counters["per_page"] = benchmark::Counter(
-      static_cast<double>(pages.size()),
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  countPages(state, pages.size());
 }
-
-void BM_EngineEveryPage(benchmark::State& state) {
-  layWithEngine(state, world().everyPage());
-}
-BENCHMARK(BM_EngineEveryPage)->Unit(benchmark::kMillisecond);
-
-void BM_EngineLongestExamen(benchmark::State& state) {
-  layWithEngine(state, world().longestExamen());
-}
-BENCHMARK(BM_EngineLongestExamen)->Unit(benchmark::kMillisecond);
 
 #ifdef ORANTIA_HAVE_PANGO
 // The page markup in Pango's own markup: bold and italic kept, breaks and
@@ -147,17 +158,12 @@ std::string toPangoMarkup(const std::string& page) {
   return s;
 }
 
+// Pango on the system's Open Sans, the family the size classes name, with
+// one font map for the whole run as the engine keeps its faces.
 class PangoPages {
  public:
-  PangoPages() {
-    map_ = pango_ft2_font_map_new();
-    ctx_ = pango_font_map_create_context(map_);
-    desc_ = pango_font_description_new();
-    pango_font_description_set_family(desc_, "Open Sans");
-    pango_font_description_set_absolute_size(desc_, world().size * PANGO_SCALE);
-  }
+  PangoPages() : map_(pango_ft2_font_map_new()), ctx_(pango_font_map_create_context(map_)) {}
   ~PangoPages() {
-    pango_font_description_free(desc_);
     g_object_unref(ctx_);
     g_object_unref(map_);
   }
@@ -171,14 +177,14 @@ class PangoPages {
     }
     return out;
   }
-  int lay(const std::string& markup) const {
+  int lay(const std::string& markup, const PangoFontDescription* desc, double width) const {
     PangoLayout* layout = pango_layout_new(ctx_);
-    pango_layout_set_font_description(layout, desc_);
-    pango_layout_set_width(layout, static_cast<int>(kPageWidth * PANGO_SCALE));
+    pango_layout_set_font_description(layout, desc);
+    pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
     pango_layout_set_markup(layout, markup.c_str(), -1);
-    int width = 0, height = 0;
-    pango_layout_get_size(layout, &width, &height);  // lays the lines out
+    int w = 0, height = 0;
+    pango_layout_get_size(layout, &w, &height);  // lays the lines out
     int lines = pango_layout_get_line_count(layout);
     g_object_unref(layout);
     return lines + height;
@@ -187,88 +193,78 @@ class PangoPages {
  private:
   PangoFontMap* map_;
   PangoContext* ctx_;
-  PangoFontDescription* desc_;
 };
 
-void layWithPango(benchmark::State& state, const std::vector<std::string>& pages) {
+void layWithPango(benchmark::State& state, const std::vector<std::string>& pages, double size,
+                  double width) {
   static PangoPages pango;
   auto markup = pango.markup(pages);
   if (pages.empty() || !markup) {
     state.SkipWithError("no pages, or a page Pango cannot read");
     return;
   }
+  PangoFontDescription* desc = pango_font_description_new();
+  pango_font_description_set_family(desc, "Open Sans");
+  pango_font_description_set_absolute_size(desc, size * PANGO_SCALE);
   for (auto _ : state)
-    for (auto& m : *markup) benchmark::DoNotOptimize(pango.lay(m));
-  state.counters["pages"] = static_cast<double>(pages.size());
-  state.counters["per_page"] = benchmark::Counter(
-      static_cast<double>(pages.size()),
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    for (auto& m : *markup) benchmark::DoNotOptimize(pango.lay(m, desc, width));
+  pango_font_description_free(desc);
+  countPages(state, pages.size());
 }
-
-void BM_PangoEveryPage(benchmark::State& state) {
-  layWithPango(state, world().everyPage());
-}
-BENCHMARK(BM_PangoEveryPage)->Unit(benchmark::kMillisecond);
-
-void BM_PangoLongestExamen(benchmark::State& state) {
-  layWithPango(state, world().longestExamen());
-}
-BENCHMARK(BM_PangoLongestExamen)->Unit(benchmark::kMillisecond);
 #endif
 
-// The console report, plus a summary of the time per page of the engine and
-// of Pango and their ratio, from the fastest repetition of each.
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
-      auto pages = r.counters.find("pages");
-      if (pages == r.counters.end() || pages->second.value <= 0) continue;
-      // Real time of one iteration in ms, over the pages of the iteration.
-      double perIteration = r.GetAdjustedRealTime() *
-                            benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
-                            benchmark::GetTimeUnitMultiplier(r.time_unit);
-      // Repetitions (--benchmark_repetitions) keep the fastest, the one
-      // least disturbed by whatever else runs on the machine.
-      auto [it, fresh] = results_.try_emplace(r.run_name.function_name, Result{perIteration, 0});
-      it->second.ms = fresh ? perIteration : std::min(it->second.ms, perIteration);
-      it->second.pages = pages->second.value;
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    auto show = [&](const char* what, const std::string& engine, const std::string& pango) {
-      auto e = results_.find(engine);
-      if (e == results_.end()) return;
-      std::printf("%-16s engine %8.3f ms for %3.0f pages, %7.4f ms a page", what, e->second.ms,
-                  e->second.pages, e->second.ms / e->second.pages);
-      auto p = results_.find(pango);
-      if (p != results_.end())
-        std::printf("; Pango %7.4f ms a page; Pango / engine %.2f", p->second.ms / p->second.pages,
-                    p->second.ms / e->second.ms);
-      std::printf("\n");
-    };
-    std::printf("\n");
-    show("every page", "BM_EngineEveryPage", "BM_PangoEveryPage");
-    show("longest examen", "BM_EngineLongestExamen", "BM_PangoLongestExamen");
-  }
+const char* kSets[] = {"every_page", "longest_examen"};
 
- private:
-  struct Result {
-    double ms, pages;
-  };
-  std::map<std::string, Result> results_;
-};
+std::string caseName(const char* engine, const Case& c, const char* set) {
+  return std::string(engine) + "/" + c.name + "/" + set;
+}
+
+// Engine and Pango side by side for each case and set of pages.
+void registerAll() {
+  for (const Case& c : kCases)
+    for (const char* set : kSets) {
+      bool every = std::string(set) == "every_page";
+      auto pages = [c, every] {
+        return every ? world().everyPage(c.sizeClass) : world().longestExamen(c.sizeClass);
+      };
+      benchmark::RegisterBenchmark(caseName("engine", c, set).c_str(), [c, pages](
+                                                                           benchmark::State& s) {
+        layWithEngine(s, pages(), c.width());
+      })->Unit(benchmark::kMillisecond);
+#ifdef ORANTIA_HAVE_PANGO
+      benchmark::RegisterBenchmark(caseName("pango", c, set).c_str(), [c,
+                                                                       pages](benchmark::State& s) {
+        layWithPango(s, pages(), world().face(c.sizeClass).second, c.width());
+      })->Unit(benchmark::kMillisecond);
+#endif
+    }
+}
+
+// The time a page of each, and engine / Pango beside its inverse (the
+// engine is faster where the first is below 1).
+void summary(const bench_support::Medians& m, std::FILE* out) {
+  std::fprintf(out,
+               "\nmedians of the repetitions, ms a page; engine / Pango below 1: the engine"
+               " is faster\n");
+  std::fprintf(out, "%-28s %-15s %7s %6s %9s %9s %13s %13s\n", "case", "set", "width", "pages",
+               "engine", "Pango", "engine/Pango", "Pango/engine");
+  for (const Case& c : kCases)
+    for (const char* set : kSets) {
+      std::string e = caseName("engine", c, set), p = caseName("pango", c, set);
+      auto em = m.ms(e);
+      auto pages = m.counter(e, "pages");
+      if (!em || !pages || *pages <= 0) continue;
+      std::fprintf(out, "%-28s %-15s %7.1f %6.0f %9.4f", c.name, set, c.width(), *pages,
+                   *em / *pages);
+      if (auto pm = m.ms(p))
+        std::fprintf(out, " %9.4f %13.2f %13.2f", *pm / *pages, *em / *pm, *pm / *em);
+      std::fprintf(out, "\n");
+    }
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  SummaryReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  registerAll();
+  return bench_support::run(argc, argv, 5, summary);
 }
