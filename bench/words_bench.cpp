@@ -4,13 +4,11 @@
 // cost more per byte than measured ones. At the end it prints the time per
 // byte of each and their ratio.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <map>
 #include <string>
 
+#include "bench_support.h"
 #include "platform/runtime.h"
 #include "platform/storage/storage.h"
 #include "textrender/layout.h"
@@ -20,28 +18,17 @@ namespace {
 constexpr int kWords = 256000;
 
 struct World {
-  std::filesystem::path data;
-  std::unique_ptr<platform::Runtime> rt;
-  World()
-      : data(std::filesystem::temp_directory_path() /
-             ("orantia-words-bench-" + std::to_string(getpid()))),
-        rt(std::make_unique<platform::Runtime>(
-            platform::Runtime::Options{.display = {.contentWidth = 720, .contentHeight = 1280},
-                                       .resources = platform::findResourceDir("bench"),
-                                       .data = data.string()})) {}
-  ~World() {
-    rt.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
-  }
+  bench_support::ScratchFolder data{"words-bench"};
+  std::unique_ptr<platform::Runtime> rt = std::make_unique<platform::Runtime>(
+      platform::Runtime::Options{.display = {.contentWidth = 720, .contentHeight = 1280},
+                                 .resources = platform::findResourceDir("bench"),
+                                 .data = data.path().string()});
 };
 
 World& world() {
   static World w;
   return w;
 }
-
-std::map<std::string, double> nsPerByte;
 
 // One call over the whole run, wrapped at a page's width with no height limit.
 void layWords(benchmark::State& state, const std::string& word) {
@@ -73,38 +60,24 @@ void layWords(benchmark::State& state, const std::string& word) {
 void BM_OneLetterWords(benchmark::State& state) {
   layWords(state, "y");
 }
-BENCHMARK(BM_OneLetterWords)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
+BENCHMARK(BM_OneLetterWords)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_TwoLetterWords(benchmark::State& state) {
   layWords(state, "ya");
 }
-BENCHMARK(BM_TwoLetterWords)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
-
-// Keeps the median time per byte of each case for the summary.
-class Summary : public benchmark::ConsoleReporter {
- public:
-  Summary() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        if (auto it = r.counters.find("time_per_byte"); it != r.counters.end())
-          nsPerByte[r.run_name.function_name] = it->second.value;
-  }
-};
+BENCHMARK(BM_TwoLetterWords)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  Summary summary;
-  benchmark::RunSpecifiedBenchmarks(&summary);
-  benchmark::Shutdown();
-  auto one = nsPerByte.find("BM_OneLetterWords"), two = nsPerByte.find("BM_TwoLetterWords");
-  if (one != nsPerByte.end() && two != nsPerByte.end() && two->second > 0)
-    std::printf(
-        "words_bench: 'y ' x %d: %.2f ns a byte, 'ya ' x %d: %.2f ns a byte (medians); "
-        "one-letter / two-letter = %.2f\n",
-        kWords, one->second * 1e9, kWords, two->second * 1e9, one->second / two->second);
-  return 0;
+  return bench_support::run(argc, argv, 3, [](const bench_support::Medians& m, std::FILE* out) {
+    auto one = m.ms("BM_OneLetterWords"), two = m.ms("BM_TwoLetterWords");
+    if (!one || !two || *two <= 0) return;
+    // ns a byte: the text is the word and a space, kWords times.
+    double oneNs = *one * 1e6 / (2.0 * kWords), twoNs = *two * 1e6 / (3.0 * kWords);
+    std::fprintf(out,
+                 "words_bench: 'y ' x %d: %.2f ns a byte, 'ya ' x %d: %.2f ns a byte (medians); "
+                 "one-letter / two-letter = %.2f\n",
+                 kWords, oneNs, kWords, twoNs, oneNs / twoNs);
+  });
 }
