@@ -60,6 +60,10 @@ def main():
                             peak[i] = max(peak[i], int(line.split()[1]) / 1024)
             except OSError:
                 pass
+        # A run that ended early measured nothing: no figure, not a budget met.
+        if app.returncode != 0 or min(peak) == 0:
+            sys.exit(f'{binary} exited with status {app.returncode} before every screen '
+                     'was measured')
         print(f'resident memory in a window ({" ".join(args) or "720x1280 phone"}):')
         for (name, _), mb in zip(screens, peak):
             print(f'  {name:20} {mb:6.1f} MB   budget {BUDGET_MB} MB: '

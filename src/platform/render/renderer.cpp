@@ -95,6 +95,8 @@ Renderer::Renderer(SDL_Renderer* sdl, SurfaceCache& surfaces, double sx, double 
 Renderer::~Renderer() {
   for (auto& [k, p] : images_)
     if (p.tex) SDL_DestroyTexture(p.tex);
+  for (auto& [k, p] : sized_)
+    if (p.scaled.tex) SDL_DestroyTexture(p.scaled.tex);
 }
 
 Renderer::Px Renderer::toPixels(const Bounds& b) const {
@@ -151,25 +153,160 @@ SDL_Texture* Renderer::imageTexture(const std::string& path, int w, int h) {
   return t;
 }
 
+namespace {
+bool allOpaque(const SDL_Surface* s) {
+  if (s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                      static_cast<ptrdiff_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] >> 24) != 0xFF) return false;
+  }
+  return true;
+}
+}  // namespace
+
+const Renderer::Scaled* Renderer::scaledTexture(const std::string& path, const SheetFrame* frame,
+                                                int w, int h) {
+  if (w <= 0 || h <= 0) return nullptr;
+  std::string source = path;
+  if (frame)
+    source += '\x1e' + std::to_string(frame->x) + ',' + std::to_string(frame->y) + ',' +
+              std::to_string(frame->width) + ',' + std::to_string(frame->height);
+  std::string key = source + '\x1f' + std::to_string(w) + 'x' + std::to_string(h);
+  if (auto it = sized_.find(key); it != sized_.end()) {
+    it->second.lastFrame = frame_;
+    return it->second.scaled.tex ? &it->second.scaled : nullptr;
+  }
+  // A picture far larger than the output (zoomed in) is cheaper cut from
+  // its decoded texture than held whole at that size.
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(sdl_, &ow, &oh);
+  if (static_cast<long>(w) * h > 4L * std::max(1, ow) * std::max(1, oh)) return nullptr;
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(sdl_, &info) == 0 &&
+      ((info.max_texture_width > 0 && w > info.max_texture_width) ||
+       (info.max_texture_height > 0 && h > info.max_texture_height)))
+    return nullptr;
+  Miss& miss = misses_[source];
+  bool held = miss.frame == frame_ - 1 && miss.w == w && miss.h == h;
+  bool animating = miss.frame == frame_ - 1 && !held;
+  miss = {frame_, w, h};
+  if (animating) return nullptr;
+  // A picture moving by fractions of a pixel has edges that round a pixel
+  // apart from frame to frame: the size it had a frame ago serves, stretched
+  // by that pixel, unless the new size holds.
+  if (!held)
+    for (int dw = -1; dw <= 1; ++dw)
+      for (int dh = -1; dh <= 1; ++dh) {
+        auto near =
+            sized_.find(source + '\x1f' + std::to_string(w + dw) + 'x' + std::to_string(h + dh));
+        if (near != sized_.end() && near->second.scaled.tex &&
+            near->second.lastFrame >= frame_ - 1) {
+          near->second.lastFrame = frame_;
+          return &near->second.scaled;
+        }
+      }
+
+  std::string decodedKey;
+  SDL_Surface* s = frame ? surfaces_.loadForSize(path, 0, 0, decodedKey)
+                         : surfaces_.loadForSize(path, w, h, decodedKey);
+  Scaled made;
+  if (s) {
+    SDL_Rect from = frame ? SDL_Rect{frame->x, frame->y, frame->width, frame->height}
+                          : SDL_Rect{0, 0, s->w, s->h};
+    SDL_Rect whole{0, 0, s->w, s->h};
+    SDL_Rect cut{};
+    if (!SDL_IntersectRect(&from, &whole, &cut)) {
+      sized_[key] = {made, frame_};
+      return nullptr;
+    }
+    bool whole1to1 =
+        cut.x == 0 && cut.y == 0 && cut.w == s->w && cut.h == s->h && w == s->w && h == s->h;
+    SDL_RendererInfo about{};
+    bool software = SDL_GetRendererInfo(sdl_, &about) == 0 && (about.flags & SDL_RENDERER_SOFTWARE);
+    if (!whole1to1 && software && s->format->format == SDL_PIXELFORMAT_ARGB8888) {
+      // A software texture is plain memory: scaled straight into it, the
+      // picture needs no second buffer of its size on the way.
+      made.tex =
+          SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+      void* pixels = nullptr;
+      int pitch = 0;
+      if (made.tex && SDL_LockTexture(made.tex, nullptr, &pixels, &pitch) == 0) {
+        SDL_Surface* into =
+            SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+        bool ok = into && SDL_SoftStretchLinear(s, &cut, into, nullptr) == 0;
+        if (ok) made.opaque = allOpaque(into);
+        if (into) SDL_FreeSurface(into);
+        SDL_UnlockTexture(made.tex);
+        if (!ok) {
+          SDL_DestroyTexture(made.tex);
+          made.tex = nullptr;
+        }
+      } else if (made.tex) {
+        SDL_DestroyTexture(made.tex);
+        made.tex = nullptr;
+      }
+    } else {
+      SDL_Surface* out = nullptr;
+      if (whole1to1) {
+        out = s;
+      } else {
+        out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        // The same bilinear filter a scaled blit uses, done once.
+        if (out && (s->format->format != SDL_PIXELFORMAT_ARGB8888 ||
+                    SDL_SoftStretchLinear(s, &cut, out, nullptr) != 0)) {
+          SDL_FreeSurface(out);
+          out = nullptr;
+        }
+      }
+      if (out) {
+        made.tex = SDL_CreateTextureFromSurface(sdl_, out);
+        made.opaque = allOpaque(out);
+        if (out != s) SDL_FreeSurface(out);
+      }
+    }
+    if (made.tex) SDL_SetTextureBlendMode(made.tex, SDL_BLENDMODE_BLEND);
+    if (!keepSurfaces_) surfaces_.release(decodedKey);
+  }
+  if (made.tex) ++pictureStats_.scaledMade;
+  auto& entry = sized_[key] = {made, frame_};
+  return entry.scaled.tex ? &entry.scaled : nullptr;
+}
+
 void Renderer::drawImage(const std::string& path, const SheetFrame* frame, const Bounds& dst,
                          const Color& tint, double opacity) {
   Color k = tint.clamped();
   double a = k.a * opacity;
   if (a <= 0 || dst.empty()) return;
   Px p = toPixels(dst);
-  SDL_Texture* t = frame ? imageTexture(path, 0, 0)
-                         : imageTexture(path, static_cast<int>(std::ceil(std::abs(p.w))),
-                                        static_cast<int>(std::ceil(std::abs(p.h))));
-  if (!t) return;
-  SDL_SetTextureAlphaMod(t, static_cast<Uint8>(std::lround(a * 255)));
-  SDL_SetTextureColorMod(t, static_cast<Uint8>(k.r * 255), static_cast<Uint8>(k.g * 255),
-                         static_cast<Uint8>(k.b * 255));
   // Edges snapped to whole pixels, each edge on its own: pictures laid side
   // by side at fractional positions (a segment's middle and its cap) then
   // meet exactly, with no seam where rounding a start and a width apart
   // would leave one.
   float x0 = std::round(p.x), y0 = std::round(p.y);
   SDL_FRect d{x0, y0, std::round(p.x + p.w) - x0, std::round(p.y + p.h) - y0};
+  Uint8 alpha = static_cast<Uint8>(std::lround(a * 255));
+  auto modulate = [&](SDL_Texture* t) {
+    SDL_SetTextureAlphaMod(t, alpha);
+    SDL_SetTextureColorMod(t, static_cast<Uint8>(k.r * 255), static_cast<Uint8>(k.g * 255),
+                           static_cast<Uint8>(k.b * 255));
+  };
+  // Scaled once to the size it is drawn, the picture is copied pixel for
+  // pixel in every later frame; an opaque one drawn opaque is not blended.
+  if (const Scaled* sc = scaledTexture(path, frame, static_cast<int>(d.w), static_cast<int>(d.h))) {
+    modulate(sc->tex);
+    SDL_SetTextureBlendMode(sc->tex,
+                            sc->opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopyF(sdl_, sc->tex, nullptr, &d);
+    return;
+  }
+  SDL_Texture* t = frame ? imageTexture(path, 0, 0)
+                         : imageTexture(path, static_cast<int>(std::ceil(std::abs(p.w))),
+                                        static_cast<int>(std::ceil(std::abs(p.h))));
+  if (!t) return;
+  ++pictureStats_.scaledBlits;
+  modulate(t);
   if (frame) {
     SDL_Rect src{frame->x, frame->y, frame->width, frame->height};
     SDL_RenderCopyF(sdl_, t, &src, &d);
@@ -228,7 +365,8 @@ void Renderer::drawTree(const DisplayObject& root) {
   // A window's pictures not drawn for a few seconds of frames (a screen
   // left behind) give their memory back; they are decoded again if needed.
   constexpr long kUnusedFrames = 180;
-  if (!keepSurfaces_ && ++frame_ % kUnusedFrames == 0) {
+  ++frame_;
+  if (!keepSurfaces_ && frame_ % kUnusedFrames == 0) {
     for (auto it = images_.begin(); it != images_.end();) {
       if (it->second.lastFrame + kUnusedFrames < frame_) {
         if (it->second.tex) SDL_DestroyTexture(it->second.tex);
@@ -237,6 +375,15 @@ void Renderer::drawTree(const DisplayObject& root) {
         ++it;
       }
     }
+    for (auto it = sized_.begin(); it != sized_.end();) {
+      if (it->second.lastFrame + kUnusedFrames < frame_) {
+        if (it->second.scaled.tex) SDL_DestroyTexture(it->second.scaled.tex);
+        it = sized_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    std::erase_if(misses_, [&](const auto& m) { return m.second.frame + kUnusedFrames < frame_; });
   }
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(sdl_, &ow, &oh);
@@ -301,8 +448,8 @@ std::optional<std::string> encode(SDL_Surface* surface, const std::string& ext, 
   rw->seek = &ByteSink::seek;
   rw->close = &ByteSink::close;
   int rc = ext == ".jpg" || ext == ".jpeg" ? IMG_SaveJPG_RW(surface, rw, 1, 90)
-           : ext == ".bmp"                  ? SDL_SaveBMP_RW(surface, rw, 1)
-                                            : IMG_SavePNG_RW(surface, rw, 1);
+           : ext == ".bmp"                 ? SDL_SaveBMP_RW(surface, rw, 1)
+                                           : IMG_SavePNG_RW(surface, rw, 1);
   if (rc != 0 || bytes.empty()) {
     why = std::string("the picture cannot be encoded: ") + IMG_GetError();
     return std::nullopt;

@@ -65,9 +65,24 @@ class Renderer {
   // textures only, and lets the decoded surfaces go.
   void setKeepsSurfaces(bool keep) { keepSurfaces_ = keep; }
   const GlyphAtlas::Stats& glyphStats() const { return glyphs_.stats(); }
+  struct PictureStats {
+    int scaledMade = 0;   // pictures scaled to a drawn size, since the renderer was made
+    int scaledBlits = 0;  // draws that scaled a decoded texture on the way
+  };
+  const PictureStats& pictureStats() const { return pictureStats_; }
 
  private:
+  // The picture's texture as decoded, for drawing at about w x h pixels.
   SDL_Texture* imageTexture(const std::string& path, int w, int h);
+  struct Scaled {
+    SDL_Texture* tex = nullptr;
+    bool opaque = false;
+  };
+  // The picture (or one frame of a sheet) scaled once to exactly w x h
+  // pixels, kept while drawn at that size; nullptr where a scaled blit of
+  // the decoded texture serves instead (a size that changes every frame,
+  // or larger than the output would ever show).
+  const Scaled* scaledTexture(const std::string& path, const SheetFrame* frame, int w, int h);
   struct Px {
     float x, y, w, h;
   };
@@ -83,7 +98,21 @@ class Renderer {
     long lastFrame = 0;
   };
   std::unordered_map<std::string, Picture> images_;
+  struct SizedPicture {
+    Scaled scaled;
+    long lastFrame = 0;
+  };
+  std::unordered_map<std::string, SizedPicture> sized_;
+  // Per picture, the last size asked that had no texture yet: a size
+  // different in every frame is an animation, drawn by scaled blits until
+  // it holds.
+  struct Miss {
+    long frame = -2;
+    int w = 0, h = 0;
+  };
+  std::unordered_map<std::string, Miss> misses_;
   long frame_ = 0;
+  PictureStats pictureStats_;
   GlyphAtlas glyphs_;
   bool keepSurfaces_ = true;
   std::vector<Bounds> clips_;

@@ -1,0 +1,189 @@
+// Pictures scaled once to the size they are drawn: where they land, what a
+// later frame costs, and sizes that change.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "harness.h"
+#include "platform/display/factory.h"
+#include "platform/display/shapes.h"
+#include "platform/render/renderer.h"
+
+using namespace platform;
+
+namespace {
+
+// A software renderer on a surface of its own, cleared to a colour.
+struct Canvas {
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* sdl = nullptr;
+  std::unique_ptr<Renderer> r;
+  Canvas(Runtime& rt, int w, int h, double scale) {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    sdl = SDL_CreateSoftwareRenderer(surface);
+    r = std::make_unique<Renderer>(sdl, rt.surfaces(), scale, scale);
+  }
+  ~Canvas() {
+    r.reset();
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+  }
+  void draw(const DisplayObject& root, Color background = {0, 0, 0, 1}) {
+    r->clear(background);
+    r->drawTree(root);
+    SDL_RenderPresent(sdl);
+  }
+  // 0xRRGGBB at a pixel.
+  Uint32 rgb(int x, int y) const {
+    return static_cast<Uint32*>(surface->pixels)[y * surface->pitch / 4 + x] & 0xFFFFFF;
+  }
+};
+
+// Left half red, right half blue; opaque, or with its top fifth transparent.
+std::string writeHalves(harness::App& app, const std::string& name, int w, int h,
+                        bool clearTopRow = false) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Rect left{0, 0, w / 2, h}, right{w / 2, 0, w - w / 2, h}, top{0, 0, w, h / 5};
+  SDL_FillRect(s, &left, 0xFFFF0000);
+  SDL_FillRect(s, &right, 0xFF0000FF);
+  if (clearTopRow) SDL_FillRect(s, &top, 0x00000000);
+  std::string path = app.path(Dir::Documents, name);
+  if (name.ends_with(".png"))
+    IMG_SavePNG(s, path.c_str());
+  else
+    IMG_SaveJPG(s, path.c_str(), 100);
+  SDL_FreeSurface(s);
+  return name;
+}
+
+std::shared_ptr<Image> placed(harness::App& app, Group* root, const std::string& name, double x,
+                              double y, double w, double h) {
+  auto img = newImageRect(app.rt(), name, Dir::Documents, w, h, root);
+  img->anchorX = img->anchorY = 0;
+  img->x = x;
+  img->y = y;
+  return img;
+}
+
+bool near(Uint32 a, Uint32 b, int tolerance) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) >
+        tolerance)
+      return false;
+  return true;
+}
+
+}  // namespace
+
+TEST(PictureDrawing, AScaledPictureCoversExactlyItsBoxInEveryFrame) {
+  struct Case {
+    const char* what;
+    int fileW, fileH;
+    double x, y, w, h, scale;  // box in units, pixels per unit
+  } cases[] = {
+      {"scaled down", 400, 200, 10, 5, 50, 25, 2},
+      {"scaled up", 40, 20, 3.5, 2, 150, 75, 2},
+      {"as large as the file", 120, 60, 20, 10, 120, 60, 1},
+      {"zoomed far beyond the output", 40, 20, -1400, -10, 3200, 1600, 1},
+  };
+  harness::App app;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto root = newGroup();
+    placed(app, root.get(), writeHalves(app, std::string(c.what) + ".png", c.fileW, c.fileH), c.x,
+           c.y, c.w, c.h);
+    Canvas canvas(app.rt(), 400, 200, c.scale);
+    for (int frame = 0; frame < 2; ++frame) {
+      canvas.draw(*root);
+      int x0 = static_cast<int>(std::round(c.x * c.scale));
+      int y0 = static_cast<int>(std::round(c.y * c.scale));
+      int x1 = static_cast<int>(std::round((c.x + c.w) * c.scale));
+      int y1 = static_cast<int>(std::round((c.y + c.h) * c.scale));
+      // Clear of the blend between the halves, however far it is scaled.
+      int redX = x0 + (x1 - x0) * 45 / 100, blueX = x0 + (x1 - x0) * 55 / 100;
+      auto probe = [&](int x, int y, Uint32 want) {
+        if (x < 0 || y < 0 || x >= 400 || y >= 200) return;
+        EXPECT_TRUE(near(canvas.rgb(x, y), want, 8))
+            << "frame " << frame << " at " << x << "," << y << ": " << std::hex << canvas.rgb(x, y);
+      };
+      probe(x0 + 1, y0 + 1, 0xFF0000);
+      probe(redX, y1 - 2, 0xFF0000);
+      probe(blueX, y0 + 1, 0x0000FF);
+      if (y0 < 0 && y1 > 200) {  // the whole height of the output is picture
+        probe(redX, 0, 0xFF0000);
+        probe(blueX, 199, 0x0000FF);
+      }
+      probe(x1 - 2, y1 - 2, 0x0000FF);
+      probe(x0 - 1, y0 + 2, 0);
+      probe(x1, y0 + 2, 0);
+      probe(x0 + 2, y1, 0);
+      probe(x0 + 2, y0 - 1, 0);
+    }
+  }
+}
+
+TEST(PictureDrawing, OneFrameOfASheetIsScaledAndNothingOfItsNeighbour) {
+  harness::App app;
+  auto sheet =
+      newImageSheet(app.rt(), writeHalves(app, "sheet.png", 64, 16), Dir::Documents, 32, 16, 2);
+  ASSERT_TRUE(sheet);
+  auto root = newGroup();
+  auto img = newSheetImage(sheet, 2, 100, 50, root.get());
+  img->anchorX = img->anchorY = 0;
+  Canvas canvas(app.rt(), 100, 50, 1);
+  canvas.draw(*root);
+  for (int x : {0, 1, 50, 98, 99})
+    for (int y : {0, 25, 49}) EXPECT_TRUE(near(canvas.rgb(x, y), 0x0000FF, 8)) << x << "," << y;
+  EXPECT_EQ(canvas.r->pictureStats().scaledBlits, 0);
+}
+
+TEST(PictureDrawing, OpacityAndTransparentPixelsStillBlend) {
+  harness::App app;
+  auto root = newGroup();
+  auto opaque = placed(app, root.get(), writeHalves(app, "o.jpg", 200, 100), 0, 0, 100, 50);
+  auto holed = placed(app, root.get(), writeHalves(app, "t.png", 200, 100, true), 0, 60, 100, 50);
+  Canvas canvas(app.rt(), 100, 110, 1);
+  struct Case {
+    double alpha;
+    Uint32 left;  // over green
+  } cases[] = {{1, 0xFF0000}, {0.5, 0x808000}, {0, 0x00FF00}};
+  for (const Case& c : cases) {
+    opaque->alpha = holed->alpha = c.alpha;
+    canvas.draw(*root, {0, 1, 0, 1});
+    EXPECT_TRUE(near(canvas.rgb(10, 25), c.left, 10)) << c.alpha << std::hex << canvas.rgb(10, 25);
+    EXPECT_TRUE(near(canvas.rgb(10, 85), c.left, 10)) << c.alpha << std::hex << canvas.rgb(10, 85);
+  }
+  // The transparent top of the picture shows what lies beneath it.
+  opaque->alpha = holed->alpha = 1;
+  canvas.draw(*root, {0, 1, 0, 1});
+  EXPECT_TRUE(near(canvas.rgb(10, 62), 0x00FF00, 8)) << std::hex << canvas.rgb(10, 62);
+}
+
+TEST(PictureDrawing, ScaledOncePerSizeWhileTheSizeHolds) {
+  harness::App app;
+  auto root = newGroup();
+  auto img = placed(app, root.get(), writeHalves(app, "p.png", 300, 150), 0, 0, 100, 50);
+  Canvas canvas(app.rt(), 400, 200, 1);
+  struct Step {
+    double width;  // drawn width this frame
+    int made, blits;
+  } steps[] = {
+      {100, 1, 0}, {100, 1, 0}, {100, 1, 0},  // later frames copy what was made
+      {160, 2, 0}, {160, 2, 0},               // a new size held (a rotation)
+      {170, 3, 0},                            // a change may be one more rotation,
+      {180, 3, 1}, {190, 3, 2},               // but one every frame is an animation
+      {190, 4, 2}, {190, 4, 2},               // until the size holds again
+      {100, 4, 2},                            // the first size is still kept
+      {101, 4, 2}, {100, 4, 2}, {101, 4, 2},  // a pixel apart while moving
+      {101, 5, 2},                            // and then held
+  };
+  int frame = 0;
+  for (const Step& s : steps) {
+    img->setSize(s.width, s.width / 2);
+    canvas.draw(*root);
+    EXPECT_EQ(canvas.r->pictureStats().scaledMade, s.made) << "frame " << frame;
+    EXPECT_EQ(canvas.r->pictureStats().scaledBlits, s.blits) << "frame " << frame;
+    EXPECT_TRUE(near(canvas.rgb(2, 2), 0xFF0000, 8)) << "frame " << frame;
+    ++frame;
+  }
+}
