@@ -187,3 +187,23 @@ TEST(PictureDrawing, ScaledOncePerSizeWhileTheSizeHolds) {
     ++frame;
   }
 }
+
+TEST(PictureDrawing, EveryOpacityLooksTheSameWhetherSteadyOrChanging) {
+  harness::App app;
+  auto root = newGroup();
+  auto img = placed(app, root.get(), writeHalves(app, "f.png", 200, 100, true), 0, 0, 100, 50);
+  Canvas canvas(app.rt(), 100, 50, 1);
+  // Steady, fading down below what was steady, fading up past it, full.
+  for (double alpha : {0.5, 0.5, 0.5, 0.3, 0.2, 0.2, 0.2, 0.8, 0.9, 1.0, 1.0, 0.05, 0.05}) {
+    img->alpha = alpha;
+    canvas.draw(*root, {0, 1, 0, 1});
+    auto mix = [&](int red, int green) {
+      return static_cast<Uint32>(std::lround(red * alpha)) << 16 |
+             static_cast<Uint32>(std::lround(green * (1 - alpha))) << 8;
+    };
+    EXPECT_TRUE(near(canvas.rgb(20, 30), mix(255, 255), 3))
+        << alpha << " " << std::hex << canvas.rgb(20, 30);
+    EXPECT_TRUE(near(canvas.rgb(20, 2), 0x00FF00, 3))
+        << alpha << " " << std::hex << canvas.rgb(20, 2);
+  }
+}

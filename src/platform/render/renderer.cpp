@@ -164,10 +164,24 @@ bool allOpaque(const SDL_Surface* s) {
   }
   return true;
 }
+
+// Multiplies every pixel's alpha by bake / 255: a picture drawn at a steady
+// opacity is then blended by its own alpha alone, the fast way.
+void bakeAlpha(SDL_Surface* s, int bake) {
+  if (bake >= 255) return;
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) +
+                                          static_cast<ptrdiff_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      Uint32 a = row[x] >> 24;
+      row[x] = (row[x] & 0xFFFFFFu) | (((a * static_cast<Uint32>(bake) + 127) / 255) << 24);
+    }
+  }
+}
 }  // namespace
 
-const Renderer::Scaled* Renderer::scaledTexture(const std::string& path, const SheetFrame* frame,
-                                                int w, int h) {
+Renderer::Scaled* Renderer::scaledTexture(const std::string& path, const SheetFrame* frame, int w,
+                                          int h) {
   if (w <= 0 || h <= 0) return nullptr;
   std::string source = path;
   if (frame)
@@ -208,21 +222,28 @@ const Renderer::Scaled* Renderer::scaledTexture(const std::string& path, const S
         }
       }
 
+  Scaled made = makeScaled(path, frame, w, h, 255);
+  auto& entry = sized_[key] = {made, frame_};
+  return entry.scaled.tex ? &entry.scaled : nullptr;
+}
+
+Renderer::Scaled Renderer::makeScaled(const std::string& path, const SheetFrame* frame, int w,
+                                      int h, int bake) {
   std::string decodedKey;
   SDL_Surface* s = frame ? surfaces_.loadForSize(path, 0, 0, decodedKey)
                          : surfaces_.loadForSize(path, w, h, decodedKey);
   Scaled made;
+  made.w = w;
+  made.h = h;
   if (s) {
     SDL_Rect from = frame ? SDL_Rect{frame->x, frame->y, frame->width, frame->height}
                           : SDL_Rect{0, 0, s->w, s->h};
     SDL_Rect whole{0, 0, s->w, s->h};
     SDL_Rect cut{};
-    if (!SDL_IntersectRect(&from, &whole, &cut)) {
-      sized_[key] = {made, frame_};
-      return nullptr;
-    }
-    bool whole1to1 =
-        cut.x == 0 && cut.y == 0 && cut.w == s->w && cut.h == s->h && w == s->w && h == s->h;
+    if (!SDL_IntersectRect(&from, &whole, &cut)) return made;
+    // The decoded surface itself serves only as it is: it stays cached.
+    bool whole1to1 = bake == 255 && cut.x == 0 && cut.y == 0 && cut.w == s->w && cut.h == s->h &&
+                     w == s->w && h == s->h;
     SDL_RendererInfo about{};
     bool software = SDL_GetRendererInfo(sdl_, &about) == 0 && (about.flags & SDL_RENDERER_SOFTWARE);
     if (!whole1to1 && software && s->format->format == SDL_PIXELFORMAT_ARGB8888) {
@@ -236,7 +257,10 @@ const Renderer::Scaled* Renderer::scaledTexture(const std::string& path, const S
         SDL_Surface* into =
             SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
         bool ok = into && SDL_SoftStretchLinear(s, &cut, into, nullptr) == 0;
-        if (ok) made.opaque = allOpaque(into);
+        if (ok) {
+          bakeAlpha(into, bake);
+          made.opaque = allOpaque(into);
+        }
         if (into) SDL_FreeSurface(into);
         SDL_UnlockTexture(made.tex);
         if (!ok) {
@@ -261,6 +285,7 @@ const Renderer::Scaled* Renderer::scaledTexture(const std::string& path, const S
         }
       }
       if (out) {
+        if (out != s) bakeAlpha(out, bake);
         made.tex = SDL_CreateTextureFromSurface(sdl_, out);
         made.opaque = allOpaque(out);
         if (out != s) SDL_FreeSurface(out);
@@ -269,9 +294,11 @@ const Renderer::Scaled* Renderer::scaledTexture(const std::string& path, const S
     if (made.tex) SDL_SetTextureBlendMode(made.tex, SDL_BLENDMODE_BLEND);
     if (!keepSurfaces_) surfaces_.release(decodedKey);
   }
-  if (made.tex) ++pictureStats_.scaledMade;
-  auto& entry = sized_[key] = {made, frame_};
-  return entry.scaled.tex ? &entry.scaled : nullptr;
+  if (made.tex) {
+    made.baked = bake;
+    ++pictureStats_.scaledMade;
+  }
+  return made;
 }
 
 void Renderer::drawImage(const std::string& path, const SheetFrame* frame, const Bounds& dst,
@@ -294,10 +321,31 @@ void Renderer::drawImage(const std::string& path, const SheetFrame* frame, const
   };
   // Scaled once to the size it is drawn, the picture is copied pixel for
   // pixel in every later frame; an opaque one drawn opaque is not blended.
-  if (const Scaled* sc = scaledTexture(path, frame, static_cast<int>(d.w), static_cast<int>(d.h))) {
-    modulate(sc->tex);
+  if (Scaled* sc = scaledTexture(path, frame, static_cast<int>(d.w), static_cast<int>(d.h))) {
+    // A steady opacity other than full is multiplied into the pixels once
+    // (blending by a constant besides the pixels' own alpha is several
+    // times slower in software); one that rises past it is drawn from the
+    // unbaked picture again.
+    if (sc->baked != alpha) {
+      bool steady = sc->lastAlpha == alpha && sc->lastAlphaFrame == frame_ - 1;
+      if (steady || alpha > sc->baked) {
+        Scaled again = makeScaled(path, frame, sc->w, sc->h, steady ? alpha : 255);
+        if (again.tex) {
+          SDL_DestroyTexture(sc->tex);
+          *sc = again;
+        }
+      }
+    }
+    sc->lastAlpha = alpha;
+    sc->lastAlphaFrame = frame_;
+    Uint8 rest = sc->baked == alpha
+                     ? 255
+                     : static_cast<Uint8>(std::min(255L, std::lround(255.0 * alpha / sc->baked)));
+    SDL_SetTextureAlphaMod(sc->tex, rest);
+    SDL_SetTextureColorMod(sc->tex, static_cast<Uint8>(k.r * 255), static_cast<Uint8>(k.g * 255),
+                           static_cast<Uint8>(k.b * 255));
     SDL_SetTextureBlendMode(sc->tex,
-                            sc->opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                            sc->opaque && rest == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderCopyF(sdl_, sc->tex, nullptr, &d);
     return;
   }

@@ -76,13 +76,19 @@ class Renderer {
   SDL_Texture* imageTexture(const std::string& path, int w, int h);
   struct Scaled {
     SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;
     bool opaque = false;
+    int baked = 255;  // the opacity multiplied into its pixels
+    int lastAlpha = -1;
+    long lastAlphaFrame = -2;
   };
   // The picture (or one frame of a sheet) scaled once to exactly w x h
   // pixels, kept while drawn at that size; nullptr where a scaled blit of
   // the decoded texture serves instead (a size that changes every frame,
   // or larger than the output would ever show).
-  const Scaled* scaledTexture(const std::string& path, const SheetFrame* frame, int w, int h);
+  Scaled* scaledTexture(const std::string& path, const SheetFrame* frame, int w, int h);
+  // Decodes and scales; `bake` is multiplied into the alpha of its pixels.
+  Scaled makeScaled(const std::string& path, const SheetFrame* frame, int w, int h, int bake);
   struct Px {
     float x, y, w, h;
   };
