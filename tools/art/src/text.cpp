@@ -29,6 +29,8 @@ Faces::Faces(const std::string& fontMapPath) {
     std::istringstream ls(line);
     std::string name, path;
     ls >> name >> path;
+    // "licence <file> <system file>" puts a licence beside the faces: not a face.
+    if (name == "licence") continue;
     if (!name.empty() && !path.empty()) files_[name] = path;
   }
 }
