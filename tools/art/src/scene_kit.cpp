@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace art {
 
@@ -321,12 +322,51 @@ void branch(cairo_t* cr, Rng& rng, double x, double y, double len, double angle,
     branch(cr, rng, ex, ey, len * rng.uniform(0.6, 0.78), angle + rng.uniform(-0.7, 0.7),
            width * 0.66, depth - 1);
 }
+
+// A limb that narrows from `width` at its foot to `end` at its tip, so that
+// the trunk flows into its branches instead of ending as a pole.
+void taperedBranch(cairo_t* cr, Rng& rng, double x, double y, double len, double angle,
+                   double width, int depth) {
+  double end = width * (depth ? 0.62 : 0.3);
+  double ex = x + std::cos(angle) * len, ey = y + std::sin(angle) * len;
+  double nx = -std::sin(angle), ny = std::cos(angle);
+  // A slight bow, the way wood grows toward the light.
+  double bow = len * rng.uniform(-0.08, 0.08);
+  double mx = (x + ex) / 2 + nx * bow, my = (y + ey) / 2 + ny * bow;
+  auto side = [&](double m) {  // one edge, from foot to tip (m = 1) or back (m = -1)
+    double ax = x + m * nx * width / 2, ay = y + m * ny * width / 2;
+    double bx = ex + m * nx * end / 2, by = ey + m * ny * end / 2;
+    double qx = mx + m * nx * (width + end) / 4, qy = my + m * ny * (width + end) / 4;
+    if (m < 0) std::swap(ax, bx), std::swap(ay, by);
+    if (m > 0)
+      cairo_move_to(cr, ax, ay);
+    else
+      cairo_line_to(cr, ax, ay);
+    cairo_curve_to(cr, ax + (qx - ax) * 2 / 3, ay + (qy - ay) * 2 / 3, bx + (qx - bx) * 2 / 3,
+                   by + (qy - by) * 2 / 3, bx, by);
+  };
+  side(1);
+  side(-1);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+  cairo_arc(cr, ex, ey, end / 2, 0, 2 * M_PI);
+  cairo_fill(cr);
+  if (depth == 0) return;
+  // The limbs share the way up: one leans left, one right, a third between.
+  int kids = 2 + rng.below(2);
+  for (int i = 0; i < kids; ++i) {
+    double spread = kids == 2 ? (i ? 0.45 : -0.45) : (i - 1) * 0.55;
+    taperedBranch(cr, rng, ex, ey, len * rng.uniform(0.62, 0.8),
+                  angle + spread + rng.uniform(-0.2, 0.2), end * (i == 1 ? 0.95 : 0.8), depth - 1);
+  }
+}
 }  // namespace
 
 void SceneKit::bareTree(double x, double base, double height, const Colour& c, uint64_t seed) {
   Rng rng(seed);
   setColour(cr_, c);
-  branch(cr_, rng, X(x), Y(base), S(height) * 0.36, -M_PI / 2, S(height) * 0.05, 5);
+  taperedBranch(cr_, rng, X(x), Y(base), S(height) * 0.34, -M_PI / 2 + rng.uniform(-0.08, 0.08),
+                S(height) * 0.07, 5);
 }
 
 void SceneKit::blossomTree(double x, double base, double height, const Colour& trunk,
@@ -534,25 +574,150 @@ void SceneKit::road(const std::vector<std::pair<double, double>>& centre, double
   cairo_fill(cr_);
 }
 
-void SceneKit::bridge(double x0, double x1, double deck, double rise, const Colour& c) {
-  double thick = S(0.022);
-  cairo_move_to(cr_, X(x0), Y(deck) + thick * 3);
-  cairo_curve_to(cr_, X(x0 + (x1 - x0) * 0.3), Y(deck - rise), X(x0 + (x1 - x0) * 0.7),
-                 Y(deck - rise), X(x1), Y(deck) + thick * 3);
-  cairo_line_to(cr_, X(x1), Y(deck) + thick * 4);
-  cairo_curve_to(cr_, X(x0 + (x1 - x0) * 0.7), Y(deck - rise) + thick * 1.4,
-                 X(x0 + (x1 - x0) * 0.3), Y(deck - rise) + thick * 1.4, X(x0), Y(deck) + thick * 4);
-  cairo_close_path(cr_);
-  setColour(cr_, c);
-  cairo_fill(cr_);
-  // Arch under the deck.
+void SceneKit::bridgeOutline(double x0, double x1, double base, double height, double span,
+                             double rise) {
+  double b = Y(base), cx = X((x0 + x1) / 2), half = X(span) / 2;
+  double topMid = b - S(height), topEnd = topMid + S(height * 0.3), ramp = X((x1 - x0) * 0.12);
+  // The deck rises a little to the crown; the ends run down into the banks.
+  cairo_move_to(cr_, X(x0), b);
+  cairo_curve_to(cr_, X(x0) + ramp * 0.4, topEnd + S(height * 0.25), X(x0) + ramp * 0.7,
+                 topEnd + S(height * 0.02), X(x0) + ramp, topEnd);
+  cairo_curve_to(cr_, cx - half * 0.8, topMid, cx + half * 0.8, topMid, X(x1) - ramp, topEnd);
+  cairo_curve_to(cr_, X(x1) - ramp * 0.7, topEnd + S(height * 0.02), X(x1) - ramp * 0.4,
+                 topEnd + S(height * 0.25), X(x1), b);
+  cairo_line_to(cr_, cx + half, b);
+  // The arch: half an ellipse standing on the water.
   cairo_save(cr_);
-  cairo_translate(cr_, X((x0 + x1) / 2), Y(deck) + thick * 4);
-  cairo_scale(cr_, X(x1 - x0) * 0.36, S(rise) * 1.6);
-  cairo_arc_negative(cr_, 0, 0.55, 0.55, 0, M_PI);
+  cairo_translate(cr_, cx, b);
+  cairo_scale(cr_, half, S(rise));
+  cairo_arc_negative(cr_, 0, 0, 1, 0, -M_PI);
   cairo_restore(cr_);
-  cairo_set_line_width(cr_, thick * 0.8);
+  cairo_close_path(cr_);
+}
+
+void SceneKit::bridge(double x0, double x1, double base, double height, double span, double rise,
+                      const Colour& c, uint64_t seed) {
+  double b = Y(base), cx = X((x0 + x1) / 2), half = X(span) / 2, r = S(rise);
+  double top = b - S(height);
+  bridgeOutline(x0, x1, base, height, span, rise);
+  cairo_save(cr_);
+  cairo_clip_preserve(cr_);
+  paintShape(c, X(x0), top, X(x1), b, 0.6);
+  // Courses of cut stone: mortar lines with joints staggered from row to row.
+  Rng rng(seed);
+  double course = S(height) / 9;
+  cairo_set_line_width(cr_, S(0.0016));
+  setColour(cr_, withAlpha(mix(c, hex("#1c2233"), 0.6), 0.45));
+  for (int row = 1; row * course < S(height) * 1.05; ++row) {
+    double y = b - row * course;
+    cairo_move_to(cr_, X(x0), y);
+    cairo_line_to(cr_, X(x1), y);
+    for (double x = X(x0) + rng.uniform(0, 1) * course * 2; x < X(x1);
+         x += course * rng.uniform(1.6, 2.8)) {
+      cairo_move_to(cr_, x, y);
+      cairo_line_to(cr_, x, y + course);
+    }
+  }
   cairo_stroke(cr_);
+  // Some stones a shade lighter or darker than the rest.
+  for (int i = 0; i < 60; ++i) {
+    double x = rng.uniform(X(x0), X(x1)), row = std::floor(rng.uniform(0, 9));
+    cairo_rectangle(cr_, x, b - (row + 1) * course, course * rng.uniform(1.4, 2.4), course);
+    setColour(cr_, withAlpha(mix(c, rng.below(2) ? hex("#fff0dc") : hex("#2a2838"), 0.3),
+                             rng.uniform(0.15, 0.35)));
+    cairo_fill(cr_);
+  }
+  // The arch ring: wedge stones about the opening, their joints pointing to
+  // its centre.
+  double ring = S(height) * 0.16;
+  cairo_save(cr_);
+  cairo_translate(cr_, cx, b);
+  cairo_scale(cr_, half + ring, r + ring);
+  cairo_arc_negative(cr_, 0, 0, 1, 0, -M_PI);
+  cairo_restore(cr_);
+  cairo_close_path(cr_);
+  setColour(cr_, withAlpha(mix(c, hex("#fff1dc"), 0.25), 0.7));
+  cairo_fill(cr_);
+  int wedges = 17;
+  setColour(cr_, withAlpha(mix(c, hex("#1c2233"), 0.6), 0.55));
+  for (int i = 1; i < wedges; ++i) {
+    double a = -M_PI * i / wedges;
+    cairo_move_to(cr_, cx + std::cos(a) * half, b + std::sin(a) * r);
+    cairo_line_to(cr_, cx + std::cos(a) * (half + ring), b + std::sin(a) * (r + ring));
+  }
+  cairo_save(cr_);
+  cairo_translate(cr_, cx, b);
+  cairo_scale(cr_, half + ring, r + ring);
+  cairo_arc_negative(cr_, 0, 0, 1, 0, -M_PI);
+  cairo_restore(cr_);
+  cairo_stroke(cr_);
+  // The parapet's coping catches the light along the top.
+  cairo_restore(cr_);
+  cairo_save(cr_);
+  bridgeOutline(x0, x1, base, height, span, rise);
+  cairo_clip(cr_);
+  cairo_rectangle(cr_, X(x0), top - S(0.01), X(x1 - x0), S(height * 0.09) + S(0.01));
+  setPattern(cr_, linear(0, top, 0, top + S(height * 0.12),
+                         {{0, withAlpha(mix(c, hex("#fff3df"), 0.55), 0.85)},
+                          {1, withAlpha(mix(c, hex("#fff3df"), 0.2), 0.0)}}));
+  cairo_fill(cr_);
+  cairo_restore(cr_);
+  // The underside of the arch: seen from the bank, its vault is in shadow.
+  cairo_save(cr_);
+  cairo_translate(cr_, cx, b);
+  cairo_scale(cr_, half, r);
+  cairo_arc_negative(cr_, 0, 0, 1, 0, -M_PI);
+  cairo_close_path(cr_);
+  cairo_restore(cr_);
+  cairo_save(cr_);
+  cairo_clip(cr_);
+  cairo_save(cr_);
+  cairo_translate(cr_, cx, b + r * 0.25);
+  cairo_scale(cr_, half * 0.92, r * 1.1);
+  cairo_arc(cr_, 0, 0, 1, 0, 2 * M_PI);
+  cairo_restore(cr_);
+  cairo_rectangle(cr_, cx - half * 2, b - r * 2, half * 4, r * 4);
+  cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+  setColour(cr_, withAlpha(mix(c, hex("#1c2233"), 0.5), 0.9));
+  cairo_fill(cr_);
+  cairo_restore(cr_);
+}
+
+void SceneKit::bridgeReflection(double x0, double x1, double base, double height, double span,
+                                double rise, const Colour& c, const Colour& water, uint64_t seed) {
+  double b = Y(base);
+  cairo_save(cr_);
+  cairo_push_group(cr_);
+  // The mirror image about the line where the bridge meets the water, stones
+  // and all, taken toward the water's colour.
+  cairo_save(cr_);
+  cairo_translate(cr_, 0, 2 * b);
+  cairo_scale(cr_, 1, -1);
+  bridge(x0, x1, base, height, span, rise, c, seed);
+  cairo_restore(cr_);
+  cairo_set_operator(cr_, CAIRO_OPERATOR_ATOP);
+  setColour(cr_, withAlpha(water, 0.3));
+  cairo_paint(cr_);
+  // Ripples break it into strips.
+  Rng rng(seed);
+  cairo_set_operator(cr_, CAIRO_OPERATOR_DEST_OUT);
+  cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+  for (int i = 0; i < 46; ++i) {
+    double t = rng.uniform(), y = b + S(height) * 1.05 * t * t + S(0.004);
+    double x = rng.uniform(X(x0), X(x1)), len = X(x1 - x0) * rng.uniform(0.04, 0.2);
+    cairo_move_to(cr_, x - len / 2, y);
+    cairo_line_to(cr_, x + len / 2, y);
+    cairo_set_line_width(cr_, S(0.002 + 0.004 * t));
+    setColour(cr_, hex("#000000", rng.uniform(0.5, 1)));
+    cairo_stroke(cr_);
+  }
+  cairo_pop_group_to_source(cr_);
+  // Clearest at the bridge's foot, fading into the water's own colour.
+  cairo_pattern_t* fade =
+      linear(0, b, 0, b + S(height) * 1.1, {{0, hex("#000000", 0.75)}, {1, hex("#000000", 0.2)}});
+  cairo_mask(cr_, fade);
+  cairo_pattern_destroy(fade);
+  cairo_restore(cr_);
 }
 
 void SceneKit::rainbow(double x, double y, double r, double alpha) {

@@ -66,7 +66,14 @@ class SceneKit {
   void grass(uint64_t seed, const Surface& s, int n, double height, const Colour& c);
   void road(const std::vector<std::pair<double, double>>& centre, double nearWidth, double farWidth,
             const Colour& c);
-  void bridge(double x0, double x1, double deck, double rise, const Colour& c);
+  // A stone bridge parallel to the picture from x0 to x1, its feet on the
+  // water line `base`, its deck `height` above it, one arch of width `span`
+  // and rise `rise` standing on the water. Its reflection is drawn apart, before
+  // the banks, so that land hides the mirror of the parts that stand on land.
+  void bridge(double x0, double x1, double base, double height, double span, double rise,
+              const Colour& c, uint64_t seed);
+  void bridgeReflection(double x0, double x1, double base, double height, double span, double rise,
+                        const Colour& c, const Colour& water, uint64_t seed);
   void rainbow(double x, double y, double r, double alpha);
   void rain(uint64_t seed, int n, double y1, const Colour& c);
   void snow(uint64_t seed, int n, const Colour& c);
@@ -81,6 +88,9 @@ class SceneKit {
   // Fills the current path with c, then lays light from the scene's light and
   // brush marks of size `grain` over it, inside the bounds (pixels).
   void paintShape(const Colour& c, double x0, double y0, double x1, double y1, double grain);
+
+  // The bridge's silhouette as the current path: deck, ends, the arch cut out.
+  void bridgeOutline(double x0, double x1, double base, double height, double span, double rise);
 
   cairo_t* cr_;
   double w_, h_;

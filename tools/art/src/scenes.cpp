@@ -1,5 +1,6 @@
 // The 34 examen pictures and the tutorial's mountain: calm flat landscapes,
 // one scene for each examen's theme.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -97,41 +98,67 @@ void forgiveness(K& k) {
   k.hills(51, 0.5, 0.08, 1.1, hex("#b6abc8"), hex("#c9bfd3"), true);
   k.hills(52, 0.57, 0.04, 0.9, hex("#9397b4"), hex("#a5a9c0"));
   const double water = 0.6;
+  const Colour river = hex("#b9b3c6"), stone = hex("#8b8092");
   k.water(water, hex("#f1dccf"), hex("#7e86a7"), hex("#fff6ea", 0.55), 53);
+  // The bridge crosses where the banks close in; its feet stand on the water
+  // line there, and its mirror hangs below them.
+  const double foot = 0.7, x0 = 0.19, x1 = 0.81, height = 0.16, span = 0.33, rise = 0.105;
+  k.bridgeReflection(x0, x1, foot, height, span, rise, stone, river, 57);
   cairo_t* cr = k.cr();
-  // The bridge's reflection first, faint and broken by the ripples.
-  cairo_save(cr);
-  cairo_rectangle(cr, 0, k.Y(water), k.X(1), k.Y(1 - water));
-  cairo_clip(cr);
-  cairo_translate(cr, 0, k.Y(2 * (water + 0.035)));
-  cairo_scale(cr, 1, -1);
-  cairo_push_group(cr);
-  K mirror(cr, k.X(1), k.Y(1));
-  mirror.bridge(0.27, 0.73, 0.6, 0.13, hex("#5b5778"));
-  cairo_pop_group_to_source(cr);
-  cairo_paint_with_alpha(cr, 0.3);
-  cairo_restore(cr);
   // Banks that open toward us, as the river comes closer.
-  for (int side = 0; side < 2; ++side) {
-    double m = side ? -1 : 1, x0 = side ? 1 : 0;
-    cairo_move_to(cr, k.X(x0), k.Y(0.59));
-    cairo_curve_to(cr, k.X(x0 + m * 0.2), k.Y(0.6), k.X(x0 + m * 0.29), k.Y(0.62),
-                   k.X(x0 + m * 0.3), k.Y(0.645));
-    cairo_curve_to(cr, k.X(x0 + m * 0.27), k.Y(0.78), k.X(x0 + m * 0.16), k.Y(0.9),
-                   k.X(x0 + m * 0.1), k.Y(1.01));
-    cairo_line_to(cr, k.X(x0), k.Y(1.01));
+  auto bank = [&](int side) {
+    double m = side ? -1 : 1, s0 = side ? 1 : 0;
+    cairo_move_to(cr, k.X(s0), k.Y(0.59));
+    cairo_curve_to(cr, k.X(s0 + m * 0.2), k.Y(0.6), k.X(s0 + m * 0.29), k.Y(0.62),
+                   k.X(s0 + m * 0.3), k.Y(0.645));
+    cairo_curve_to(cr, k.X(s0 + m * 0.27), k.Y(0.78), k.X(s0 + m * 0.16), k.Y(0.9),
+                   k.X(s0 + m * 0.1), k.Y(1.01));
+    cairo_line_to(cr, k.X(s0), k.Y(1.01));
     cairo_close_path(cr);
+  };
+  for (int side = 0; side < 2; ++side) {
+    bank(side);
     setPattern(cr, linear(0, k.Y(0.6), 0, k.Y(1), {{0, hex("#7d8a76")}, {1, hex("#4f5d50")}}));
     cairo_fill(cr);
   }
-  k.bridge(0.27, 0.73, 0.6, 0.13, hex("#5b5778"));
   k.forest(
       55, [](double) { return 0.615; }, 0.0, 0.2, 6, 0.11, hex("#5a5d78"), 2);
   k.forest(
       56, [](double) { return 0.615; }, 0.81, 1.0, 5, 0.11, hex("#5a5d78"), 2);
-  k.grass(
-      57, [](double x) { return x < 0.5 ? 0.98 - x * 0.4 : 0.58 + x * 0.4; }, 90, 0.06,
-      hex("#3f4c42", 0.8));
+  // Reeds along the water's edge, on the banks only: the edge's height at x,
+  // found on the same curve the banks are drawn with, a little inland.
+  auto edge = [](double x) {
+    double ax = std::min(x, 1 - x);
+    if (ax < 0.1) return 1.02;
+    if (ax > 0.3) return 1.3;  // the river itself: no reeds
+    double lo = 0, hi = 1;     // the curve's parameter where it reaches ax
+    for (int i = 0; i < 40; ++i) {
+      double t = (lo + hi) / 2, u = 1 - t;
+      double bx = u * u * u * 0.3 + 3 * u * u * t * 0.27 + 3 * u * t * t * 0.16 + t * t * t * 0.1;
+      (bx > ax ? lo : hi) = t;
+    }
+    double t = lo, u = 1 - t;
+    return u * u * u * 0.645 + 3 * u * u * t * 0.78 + 3 * u * t * t * 0.9 + t * t * t * 1.01 - 0.03;
+  };
+  // Reeds behind the bridge's feet go before it, the nearer ones after it.
+  auto reeds = [&](bool behind) {
+    for (int side = 0; side < 2; ++side) {
+      cairo_save(cr);
+      bank(side);
+      cairo_clip(cr);
+      k.grass(
+          57 + side,
+          [&](double x) {
+            double y = edge(x);
+            return (y < foot - 0.01) == behind ? y : 1.3;
+          },
+          160, 0.06, hex("#3f4c42", 0.8));
+      cairo_restore(cr);
+    }
+  };
+  reeds(true);
+  k.bridge(x0, x1, foot, height, span, rise, stone, 58);
+  reeds(false);
   k.birds(54, 0.55, 0.28, 3, 0.014, hex("#6f6a8f", 0.6));
 }
 
@@ -208,17 +235,22 @@ void bodyScene(K& k) {
   k.water(0.55, hex("#7fbfd2"), hex("#2f7f9c"), hex("#ffffff", 0.7), 92, 0.78);
   cairo_t* cr = k.cr();
   // Wet sand darker at the water's edge, dry sand paler beyond.
-  cairo_move_to(cr, 0, k.Y(0.74));
-  for (int i = 0; i <= 40; ++i) {
-    double x = i / 40.0;
-    cairo_line_to(cr, k.X(x), k.Y(0.74 + 0.02 * std::sin(x * 9) + 0.015 * std::sin(x * 23)));
-  }
+  auto waterline = [&] {
+    cairo_move_to(cr, 0, k.Y(0.74));
+    for (int i = 0; i <= 40; ++i) {
+      double x = i / 40.0;
+      cairo_line_to(cr, k.X(x), k.Y(0.74 + 0.02 * std::sin(x * 9) + 0.015 * std::sin(x * 23)));
+    }
+  };
+  waterline();
   cairo_line_to(cr, k.X(1), k.Y(1.01));
   cairo_line_to(cr, 0, k.Y(1.01));
   cairo_close_path(cr);
   setPattern(cr, linear(0, k.Y(0.72), 0, k.Y(1),
                         {{0, hex("#cdb896")}, {0.25, hex("#ecdcbc")}, {1, hex("#e2c79b")}}));
-  cairo_fill_preserve(cr);
+  cairo_fill(cr);
+  // The foam runs along the water's edge only, not round the sand's other sides.
+  waterline();
   cairo_set_line_width(cr, k.S(0.008));
   setColour(cr, hex("#ffffff", 0.85));
   cairo_stroke(cr);
@@ -235,17 +267,25 @@ void earth(K& k) {
   k.caps(far, 0.03, hex("#f4f7f6"), 0.4);
   auto second = k.hills(102, 0.58, 0.06, 0.9, hex("#7fae8e"), hex("#8fba93"));
   // The river leaves the foot of the mountains, crosses the valley and comes to us.
-  k.road({{0.5, 1.02},
-          {0.58, 0.9},
-          {0.46, 0.8},
-          {0.54, 0.7},
-          {0.5, 0.62},
-          {0.53, second(0.53) + 0.004}},
-         0.2, 0.006, hex("#8fc5d9"));
+  const std::vector<std::pair<double, double>> river{{0.5, 1.02}, {0.58, 0.9},
+                                                     {0.46, 0.8}, {0.54, 0.7},
+                                                     {0.5, 0.62}, {0.53, second(0.53) + 0.004}};
+  const Colour water = hex("#8fc5d9");
+  k.road(river, 0.2, 0.006, water);
   auto mid = k.hills(103, 0.74, 0.03, 0.7, hex("#5c9670"), hex("#6aa476"));
   k.forest(104, mid, 0.0, 0.4, 10, 0.07, hex("#3f7a58"), 0);
   k.forest(109, mid, 0.64, 1.0, 9, 0.07, hex("#3f7a58"), 0);
-  k.road({{0.5, 1.02}, {0.58, 0.9}, {0.5, mid(0.5) - 0.01}}, 0.2, 0.12, hex("#86bed3"));
+  // The same river again over the nearer slope, so that it runs on unbroken
+  // where it crosses the slope's crest.
+  cairo_t* cr = k.cr();
+  cairo_save(cr);
+  cairo_move_to(cr, 0, k.Y(1.01));
+  for (int i = 0; i <= 80; ++i) cairo_line_to(cr, k.X(i / 80.0), k.Y(mid(i / 80.0)));
+  cairo_line_to(cr, k.X(1), k.Y(1.01));
+  cairo_close_path(cr);
+  cairo_clip(cr);
+  k.road(river, 0.2, 0.006, water);
+  cairo_restore(cr);
   auto near = k.hills(105, 0.9, 0.03, 0.6, hex("#4f8a5e"), hex("#3d744d"));
   k.forest(106, near, 0.0, 0.3, 5, 0.16, hex("#2f6246"), 0);
   k.forest(107, near, 0.75, 1.0, 4, 0.16, hex("#2f6246"), 0);
@@ -253,10 +293,12 @@ void earth(K& k) {
 
 // 11 Silence: a still lake mirroring the mountains at first light.
 void silence(K& k) {
-  k.sky({{0, hex("#b4c8e4")},
-         {0.28, hex("#d6d5ea")},
-         {0.45, hex("#f2dccf")},
-         {0.52, hex("#f7e4d2")}});
+  // A clear blue as light as the dark menu button needs, warming to the dawn.
+  k.sky({{0, hex("#7fb4e6")},
+         {0.2, hex("#a3b6e6")},
+         {0.36, hex("#d7b9d6")},
+         {0.46, hex("#f5c9b0")},
+         {0.52, hex("#f8dcc2")}});
   k.glow(0.42, 0.46, 0.4, hex("#fff0de", 0.8));
   auto far = k.hills(111, 0.42, 0.14, 1.1, hex("#95a8c4"), hex("#adbcd2"), true);
   k.caps(far, 0.04, hex("#fbf3f0"), 0.36);
@@ -294,14 +336,19 @@ void conversation(K& k) {
   auto right = [](double x) { return 0.66 + (0.95 - x) * (0.95 - x) * 0.9; };
   cairo_t* cr = k.cr();
   for (int side = 0; side < 2; ++side) {
+    // From the picture's edge inward along the bank's top.
     cairo_move_to(cr, k.X(side ? 1 : 0), k.Y(1.01));
     for (int i = 0; i <= 60; ++i) {
-      double x = side ? 0.55 + 0.45 * i / 60 : 0.45 * i / 60;
+      double x = side ? 1 - 0.45 * i / 60 : 0.45 * i / 60;
       double y = side ? right(x) : left(x);
-      if (i == 0) cairo_line_to(cr, k.X(x), k.Y(1.01));
       cairo_line_to(cr, k.X(x), k.Y(std::min(y, 1.01)));
     }
-    cairo_line_to(cr, k.X(side ? 1 : 0.45), k.Y(1.01));
+    // The inner end rounds off and runs down to the water, widening the stream
+    // toward us, instead of a bank cut straight down.
+    double m = side ? -1 : 1, e = side ? 0.55 : 0.45, ey = side ? right(e) : left(e);
+    cairo_curve_to(cr, k.X(e + m * 0.02), k.Y(ey + 0.05), k.X(e - m * 0.03), k.Y(0.94),
+                   k.X(e - m * 0.06), k.Y(1.01));
+    cairo_line_to(cr, k.X(side ? 1 : 0), k.Y(1.01));
     cairo_close_path(cr);
     setPattern(cr, linear(0, k.Y(0.66), 0, k.Y(1), {{0, hex("#6f7f74")}, {1, hex("#55645a")}}));
     cairo_fill(cr);
@@ -795,8 +842,12 @@ void mercy(K& k) {
 
 // 30 Loneliness: one tree in a wide snowy field, a pale winter sky.
 void loneliness(K& k) {
-  k.sky(
-      {{0, hex("#9db5d8")}, {0.3, hex("#c4c4e0")}, {0.55, hex("#ecc8c4")}, {0.65, hex("#f3d6c8")}});
+  // A cold clear blue, as light as the dark menu button needs, over a rose dusk.
+  k.sky({{0, hex("#86b2e2")},
+         {0.25, hex("#a8aee0")},
+         {0.45, hex("#d5b2d2")},
+         {0.58, hex("#eebcb4")},
+         {0.65, hex("#f4d0c0")}});
   k.glow(0.3, 0.55, 0.3, hex("#ffe6d6", 0.7));
   k.hills(301, 0.6, 0.05, 0.8, hex("#b5c2d2"), hex("#c6d1dd"));
   auto g = k.hills(302, 0.7, 0.02, 0.5, hex("#e4e6f2"), hex("#c3cde0"));

@@ -17,6 +17,7 @@
 #include "../src/finish.h"
 #include "../src/gif.h"
 #include "../src/picture.h"
+#include "../src/scene_kit.h"
 
 namespace fs = std::filesystem;
 
@@ -442,6 +443,56 @@ TEST(Backgrounds, ToneCheckRefusesABandThatHidesTheButton) {
   cairo_set_source_rgb(light.cr(), 0.1, 0.1, 0.1);
   cairo_fill(light.cr());
   EXPECT_THROW(art::checkButtonTone(light.surface(), false, "patch"), std::runtime_error);
+}
+
+// Rows of the canvas that hold any paint, as [first, last]; {-1, -1} when none.
+std::pair<int, int> paintedRows(const art::Canvas& c) {
+  cairo_surface_flush(c.surface());
+  const unsigned char* data = cairo_image_surface_get_data(c.surface());
+  int stride = cairo_image_surface_get_stride(c.surface()), first = -1, last = -1;
+  for (int y = 0; y < c.height(); ++y)
+    for (int x = 0; x < c.width(); ++x)
+      if (reinterpret_cast<const uint32_t*>(data + y * stride)[x] >> 24) {
+        if (first < 0) first = y;
+        last = y;
+        break;
+      }
+  return {first, last};
+}
+
+uint32_t alphaAt(const art::Canvas& c, int x, int y) {
+  cairo_surface_flush(c.surface());
+  const unsigned char* data = cairo_image_surface_get_data(c.surface());
+  return reinterpret_cast<const uint32_t*>(data +
+                                           y * cairo_image_surface_get_stride(c.surface()))[x] >>
+         24;
+}
+
+// The bridge stands on the water line with its arch open above it (no second
+// arch hangs below the deck), and its mirror lies wholly below that line.
+TEST(SceneKit, BridgeStandsOnTheWaterLineAndItsMirrorLiesBelowIt) {
+  const int w = 740, h = 400;
+  const double base = 0.7, height = 0.16, span = 0.33, rise = 0.105;
+  const int line = static_cast<int>(base * h);
+  art::Canvas bridge(w, h), mirror(w, h);
+  art::SceneKit(bridge.cr(), w, h)
+      .bridge(0.19, 0.81, base, height, span, rise, art::hex("#8b8092"), 5);
+  art::SceneKit(mirror.cr(), w, h)
+      .bridgeReflection(0.19, 0.81, base, height, span, rise, art::hex("#8b8092"),
+                        art::hex("#b9b3c6"), 5);
+  auto [top, bottom] = paintedRows(bridge);
+  // The deck's crown, a little under the full height where the curve rounds it.
+  EXPECT_NEAR(top, (base - height * 0.93) * h, 2);
+  EXPECT_LE(bottom, line);
+  auto [mtop, mbottom] = paintedRows(mirror);
+  EXPECT_GE(mtop, line - 1);
+  EXPECT_GT(mbottom, line + height * h * 0.5);
+  // Under the arch's crown, and in its mirror, the water shows through.
+  int crown = static_cast<int>((base - rise * 0.5) * h), mirrored = 2 * line - crown;
+  EXPECT_EQ(alphaAt(bridge, w / 2, crown), 0u);
+  EXPECT_EQ(alphaAt(mirror, w / 2, mirrored), 0u);
+  // Beside the arch the bridge is solid stone.
+  EXPECT_EQ(alphaAt(bridge, static_cast<int>(w * 0.28), line - 4), 255u);
 }
 
 TEST(Finish, TurnsTheStepsOfAGradientIntoARampWithoutBands) {
