@@ -44,6 +44,12 @@ MIN_KBPS, MAX_KBPS = 100, 140
 # The band from 12 to 16 kHz must hold energy no more than this far below the
 # whole track: a dull, band-limited track falls far below it.
 MIN_TOP_BAND_DB = -70.0
+# And the sound must reach 16 kHz: the band just under it must stand clear of
+# the 16-bit dither floor (about -91 dB under a -20 LUFS track in a 1 kHz band).
+# A track whose sound stops at 14 kHz passes the wider band above on its lower
+# part alone.
+EDGE_BAND_HZ = (15000, 16000)
+MIN_EDGE_BAND_DB = -80.0
 # A player that ignores the gapless tag may hear at most this much silence
 # where the loop starts again (the decoder's own start-up).
 MAX_PLAIN_SILENCE_MS = 8
@@ -181,6 +187,20 @@ def top_band_db(wav):
     return band - whole
 
 
+def band_db(a, channels, lo, hi):
+    """Level of the band from lo to hi Hz against the whole, in dB, from the mean
+    spectrum of windowed blocks: a narrow band needs sharper edges than SoX's
+    filters give, whose leakage from below lies about 80 dB down."""
+    import numpy as np
+
+    x = np.frombuffer(a, dtype=np.float32).reshape(-1, channels).sum(axis=1).astype(np.float64)
+    n = 8192
+    blocks = x[: len(x) // n * n].reshape(-1, n)
+    power = (np.abs(np.fft.rfft(blocks * np.hanning(n), axis=1)) ** 2).mean(axis=0)
+    f = np.fft.rfftfreq(n, 1 / dsp.RATE)
+    return 10 * math.log10(power[(f >= lo) & (f < hi)].sum() / (power.sum() + 1e-30) + 1e-30)
+
+
 def edge_db(a, channels):
     """Level of the first and of the last 10 ms against the whole track, in dB
     (the lower of the two): a gap or a fade at the loop point shows here."""
@@ -233,13 +253,22 @@ def main():
         print("%-16s %7.2f %7.2f %7.2f %7.2f %7.2f %7.2f %7.2f %8d" % (name, seconds, lufs, peak, first, last, edges,
                                                                        join, size // 1024))
         top = top_band_db(wav)
+        edge_band = band_db(a, channels, *EDGE_BAND_HZ)
+        above = band_db(a, channels, 16000, 20000)
         kbps = size * 8 / seconds / 1000
         _, _, plain = decoder.decode(path, gapless=False)
         silent = silent_ms_at_seam(plain, channels)
-        print("%-16s %7s top band %6.1f dB, %5.1f kbit/s, %d ms quiet at the loop point without gapless decoding"
-              % ("", "", top, kbps, silent))
+        print("%-16s %7s top band %6.1f dB, 15-16 kHz %6.1f dB, above 16 kHz %6.1f dB, %5.1f kbit/s"
+              % ("", "", top, edge_band, above, kbps))
+        # Measured, not limited: a player that ignores the gapless tag restarts its
+        # decoder at every repeat and hears one MP3 frame twice (see the README).
+        print("%-16s %7s without gapless decoding: %d ms quiet at the loop point, join %.1f dB"
+              % ("", "", silent, join_db(plain, channels)))
         if top < MIN_TOP_BAND_DB:
             problems.append("%s: dull: the 12 to 16 kHz band lies %.1f dB under the whole" % (name, top))
+        if edge_band < MIN_EDGE_BAND_DB:
+            problems.append("%s: the sound stops short of 16 kHz: the %d to %d Hz band lies %.1f dB under the whole"
+                            % (name, EDGE_BAND_HZ[0], EDGE_BAND_HZ[1], edge_band))
         if not MIN_KBPS <= kbps <= MAX_KBPS:
             problems.append("%s: %.0f kbit/s" % (name, kbps))
         if silent > MAX_PLAIN_SILENCE_MS:

@@ -311,7 +311,11 @@ def trickling_water(take, seed=303):
     rush = noise(seed + 1, n, 2, ["highpass", "300", "lowpass", "2600", "equalizer", "900", "1q", "+3"])
     rush = times(at_level(rush, -38), stereo(envelope(take, lambda t: 0.55 + 0.45 * flow(t))))
     fizz = at_level(noise(seed + 2, n, 2, ["highpass", "3500", "lowpass", "9000"]), -48)
-    return mix(bubbles, rush, fizz), ["reverb", "20", "50", "30", "100", "0", "-10"]
+    # Fine spray where the water breaks over stones, coming and going with the
+    # bubbling: a brook's sound reaches the top of hearing, not just 9 kHz.
+    spray = at_level(noise(seed + 3, n, 2, ["highpass", "9000", "lowpass", "16500"]), -60)
+    spray = times(spray, stereo(envelope(take, lambda t: 0.4 + 0.6 * busy(t))))
+    return mix(bubbles, rush, fizz, spray), ["reverb", "20", "50", "30", "100", "0", "-10"]
 
 
 def beach_waves(take, seed=404):

@@ -303,6 +303,31 @@ class LoopStreamTest(unittest.TestCase):
             dsp.align_loop_stream(self.mp3, self.frames + 1, dsp.loop_context_before())
 
 
+class BandwidthTest(unittest.TestCase):
+    """The top-end checks: a sound that stops at 14 kHz still fills much of the
+    12 to 16 kHz band, so only the band just under 16 kHz shows it."""
+
+    def test_the_band_under_16_khz_tells_a_sound_that_stops_at_14_khz(self):
+        import check
+
+        work = pathlib.Path(tempfile.mkdtemp())
+        try:
+            for top_hz, reaches in ((14000, False), (17000, True)):
+                with self.subTest(top_hz=top_hz):
+                    # Lowered first: SoX clips within its chain, and clipping
+                    # would spread the noise back over the whole spectrum.
+                    cut = ["sinc", "-%d" % top_hz]
+                    x = nature.noise(5, dsp.RATE * 2, 2, ["gain", "-20"] + cut + cut)
+                    raw, wav = work / "n.f32", work / "n.wav"
+                    dsp.write_raw(raw, x)
+                    dsp.sox(*dsp.RAW_IN, "-c", 2, raw, *dsp.FLOAT, wav)
+                    self.assertGreater(check.top_band_db(wav), check.MIN_TOP_BAND_DB)
+                    edge = check.band_db(x, 2, *check.EDGE_BAND_HZ)
+                    self.assertEqual(edge >= check.MIN_EDGE_BAND_DB, reaches, edge)
+        finally:
+            shutil.rmtree(work)
+
+
 class NatureTest(unittest.TestCase):
     def test_a_chime_rings_for_seconds(self):
         x = nature.chime(random.Random(1), 880.0, 1.0, 8.0)
