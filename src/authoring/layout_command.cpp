@@ -74,41 +74,28 @@ nlohmann::json colorJson(const std::array<double, 4>& c) {
 }  // namespace
 
 nlohmann::json describeLayout(const textrender::ResultGroup& result) {
-  using platform::Affine;
   nlohmann::json out;
   out["yAdjustment"] = result.yAdjustment ? nlohmann::json(*result.yAdjustment) : nullptr;
   platform::Bounds b = result.boundsInParent();
   double bx = b.empty() ? result.x : b.xMin, by = b.empty() ? result.y : b.yMin;
   out["bounds"] = {{"x", bx}, {"y", by}, {"width", b.width()}, {"height", b.height()}};
   nlohmann::json pieces = nlohmann::json::array();
-  Affine resultT = result.localTransform();
-  for (auto& weak : result.pieces) {
-    auto piece = weak.lock();
-    if (!piece || !piece->body) continue;
-    // Compose the transforms from the piece up to the result's parent.
-    Affine t = piece->localTransform();
-    for (const platform::Group* g = piece->parent(); g && g != &result; g = g->parent())
-      t = g->localTransform().then(t);
-    t = resultT.then(t);
-    const auto& body = *piece->body;
-    Affine bt = t.then(body.localTransform());
-    double left = bt.applyX(body.boxLeft());
-    double bottom = bt.applyY(body.boxTop() + body.height());
-    nlohmann::json j{{"text", piece->text},
-                     {"x", left},
-                     {"y", bottom},
-                     {"width", body.scaledWidth() * t.sx},
-                     {"font", piece->font},
-                     {"size", piece->fontSize},
-                     {"color", colorJson(piece->color)},
-                     {"line", piece->line}};
-    if (piece->kind == textrender::Piece::Kind::Rule) j["kind"] = "rule";
-    if (piece->kind == textrender::Piece::Kind::Picture) j["kind"] = "picture";
-    if (piece->attributes) {
+  for (const textrender::PieceRecord& piece : result.records) {
+    nlohmann::json j{{"text", piece.text},
+                     {"x", piece.left},
+                     {"y", piece.bottom},
+                     {"width", piece.width},
+                     {"font", piece.font},
+                     {"size", piece.size},
+                     {"color", colorJson(piece.color)},
+                     {"line", piece.line}};
+    if (piece.kind == textrender::PieceKind::Rule) j["kind"] = "rule";
+    if (piece.kind == textrender::PieceKind::Picture) j["kind"] = "picture";
+    if (piece.attributes) {
       // A link's attributes, all of them together and, where the name is
       // not one of the piece's own fields, beside them (href and the like).
       nlohmann::json attrs = nlohmann::json::object();
-      for (auto& [name, value] : *piece->attributes) {
+      for (auto& [name, value] : *piece.attributes) {
         attrs[name] = value;
         if (!j.contains(name)) j[name] = value;
       }

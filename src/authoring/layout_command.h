@@ -14,7 +14,8 @@ void addLayoutCommand(CLI::App& cli, int& status);
 int runLayoutCommand(const LayoutOptions& o);
 
 // The result as JSON: yAdjustment, bounds and the pieces in the order laid,
-// each with its text object's bottom-left corner in the result's space.
+// made from the engine's piece records, each with the bottom-left corner of
+// what it draws in the result's space as the result was returned.
 nlohmann::json describeLayout(const textrender::ResultGroup& result);
 
 }  // namespace authoring

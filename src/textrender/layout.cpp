@@ -248,11 +248,22 @@ class Engine {
   void beginLineEnd();
   void layLineEnd(const std::string& text, html::Element* el, const std::string& tag);
   void layRest(html::Element* el, const std::string& tag);  // E3
-  std::shared_ptr<Piece> makeTextPiece(const std::string& text);
-  std::pair<double, double> place(const std::shared_ptr<Piece>& piece, double x, double lineY,
-                                  Align alignment);
-  void recordPiece(const std::shared_ptr<Piece>& piece, std::pair<double, double> pos,
-                   double xOffset, bool endsLine);
+  // A text piece of the text in the current font, size and colour.
+  PieceRecord textRecord(std::string text) const {
+    PieceRecord r;
+    r.text = std::move(text);
+    r.font = st_.font;
+    r.size = st_.size;
+    r.color = st_.color;
+    return r;
+  }
+  // Places the record on the current line and adds its display piece
+  // there; `marked` outlines a text piece in testing mode.
+  std::shared_ptr<Piece> place(PieceRecord record, std::shared_ptr<platform::DisplayObject> body,
+                               double x, double lineY, Align alignment, bool marked = false);
+  void recordPiece(const PieceRecord& piece, double xOffset, bool endsLine);
+  // Where each piece lies in the finished result.
+  void locatePieces();
   void linkTreatment(const std::shared_ptr<Piece>& piece, html::Element* el, const std::string& tag,
                      const std::string& text);
   void alignmentPass();
@@ -396,6 +407,7 @@ void Engine::run(const std::string& prepared, double callWidth,
   result_->anchorChildren = true;
   result_->anchorX = 0;
   result_->anchorY = 0;
+  locatePieces();
 
   if (!st_.renderFromCache && caching) {
     if (st_.wrapCache.empty()) st_.wrapCache.push_back(Json{{"text", ""}, {"width", ""}});
@@ -784,18 +796,15 @@ void Engine::layRule(html::Element& el) {
   if (const std::string* w = el.attr("width"))
     if (auto n = funx::applyPercent(*w, callWidth_)) width = *n;
 
-  auto piece = std::make_shared<Piece>();
-  piece->kind = Piece::Kind::Rule;
-  piece->text = "---";
-  funx::addPosRect(piece.get(), state_.testing);
+  PieceRecord record;
+  record.kind = PieceKind::Rule;
+  record.text = "---";
   auto rule = std::make_shared<platform::Rect>(std::max(0.0, width), std::max(0.0, thickness));
   rule->fill = {0, 0, 0, 1};
   rule->anchorX = 0;
   rule->anchorY = 1;
-  piece->add(rule);
-  piece->body = rule;
   runAscent_ = currentAscent();
-  place(piece, st_.x, st_.lineY, Align::Center);
+  place(std::move(record), rule, st_.x, st_.lineY, Align::Center);
 }
 
 void Engine::layPicture(html::Element& el) {
@@ -824,14 +833,12 @@ void Engine::layPicture(html::Element& el) {
     funx::Value height = h ? funx::Value(*h) : funx::Value();
     funx::ScaleObjToSize(img.object.get(), width, height);
   }
-  auto piece = std::make_shared<Piece>();
-  piece->kind = Piece::Kind::Picture;
-  piece->text = *src;
-  piece->add(img.object);
-  piece->body = img.object;
+  PieceRecord record;
+  record.kind = PieceKind::Picture;
+  record.text = *src;
   st_.lineY += img.object->scaledHeight() - st_.lineHeight;
   runAscent_ = currentAscent();
-  place(piece, st_.x, st_.lineY, st_.textAlignment.kind());
+  place(std::move(record), img.object, st_.x, st_.lineY, st_.textAlignment.kind());
 }
 
 // ---------------------------------------------------------------- text runs
@@ -990,13 +997,9 @@ void Engine::replayRun(html::Element* el, const std::string& tag) {
       st_.leftIndent = r.leftIndent;
       st_.rightIndent = r.rightIndent;
       st_.currentXOffset = 0;
-      PieceRecord record{r.text, r.font.value_or(st_.font), r.fontSize.value_or(st_.size),
-                         st_.color};
-      for (size_t c = 0; c < 4; ++c)
-        if (r.color[c]) record.color[c] = *r.color[c];
-      auto piece = textrender::makeTextPiece(rt_.fonts(), record);
+      PieceRecord record = pieceRecord(r, st_);
       runAscent_ = baseline(record.font, record.size)[2];
-      place(piece, st_.x, st_.lineY, st_.textAlignment.kind());
+      auto piece = place(std::move(record), nullptr, st_.x, st_.lineY, st_.textAlignment.kind());
       if (tag == "a") linkTreatment(piece, el, tag, r.text);
       if (r.endsLine) {
         // As the layout moved on after the piece that ended its line.
@@ -1009,21 +1012,6 @@ void Engine::replayRun(html::Element* el, const std::string& tag) {
     }
   }
   ++st_.textRunCounter;
-}
-
-std::shared_ptr<Piece> Engine::makeTextPiece(const std::string& text) {
-  auto piece = textrender::makeTextPiece(rt_.fonts(), {text, st_.font, st_.size, st_.color});
-  const auto& obj = piece->body;
-  if (state_.testing) {
-    auto box = std::make_shared<platform::Rect>(obj->width(), obj->height());
-    box->fill = {0, 0, 0, 0};
-    box->stroke = {1, 0, 0, 0.5};
-    box->strokeWidth = 0.5;
-    box->anchorX = 0;
-    box->anchorY = 1;
-    piece->add(box);
-  }
-  return piece;
 }
 
 // E1 and E2, step 1.
@@ -1040,11 +1028,10 @@ void Engine::beginLineEnd() {
 // E1 and E2, steps 3 to 8: the text, trimmed at its start, ends its line.
 void Engine::layLineEnd(const std::string& text, html::Element* el, const std::string& tag) {
   std::string line = funx::setCase(letterCaseName(st_.textCase.kind()), funx::rtrim(text));
-  auto piece = makeTextPiece(line);
   if (st_.renderTextFromMargin) ++st_.currentRenderedLineIndex;
   double xOffset = st_.currentXOffset;
-  auto pos = place(piece, st_.x, st_.lineY, st_.textAlignment.kind());
-  recordPiece(piece, pos, xOffset, true);
+  auto piece = place(textRecord(line), nullptr, st_.x, st_.lineY, st_.textAlignment.kind(), true);
+  recordPiece(result_->records.back(), xOffset, true);
   ++st_.currentRenderedLineIndex;
   st_.currentFirstLineIndent = 0;
   if (tag == "a") linkTreatment(piece, el, tag, line);
@@ -1094,11 +1081,10 @@ void Engine::layRest(html::Element* el, const std::string& tag) {
     st_.currentFirstLineIndent = 0;
   }
   line = funx::setCase(letterCaseName(st_.textCase.kind()), line);
-  auto piece = makeTextPiece(line);
   if (st_.renderTextFromMargin && !st_.isFirstLine) ++st_.currentRenderedLineIndex;
   double xOffset = st_.currentXOffset;
-  auto pos = place(piece, st_.x, st_.lineY, st_.textAlignment.kind());
-  recordPiece(piece, pos, xOffset, false);
+  auto piece = place(textRecord(line), nullptr, st_.x, st_.lineY, st_.textAlignment.kind(), true);
+  recordPiece(result_->records.back(), xOffset, false);
   lastOverlap_ = !line.empty() && funx::isSpace(line.back()) ? 0 : kPieceOverlap;
   st_.currentXOffset += piece->body->width() - lastOverlap_;
   st_.placedText += st_.pendingLine;
@@ -1108,8 +1094,9 @@ void Engine::layRest(html::Element* el, const std::string& tag) {
   st_.pendingLine.clear();
 }
 
-std::pair<double, double> Engine::place(const std::shared_ptr<Piece>& piece, double x, double lineY,
-                                        Align alignment) {
+std::shared_ptr<Piece> Engine::place(PieceRecord record,
+                                     std::shared_ptr<platform::DisplayObject> body, double x,
+                                     double lineY, Align alignment, bool marked) {
   auto& group = lines_[st_.currentRenderedLineIndex];
   if (!group) {
     group = std::make_shared<platform::Group>();
@@ -1123,22 +1110,33 @@ std::pair<double, double> Engine::place(const std::shared_ptr<Piece>& piece, dou
   }
   LineStats& s = stats_[st_.currentRenderedLineIndex];
   s.ascent = std::max(s.ascent, runAscent_);
-  if (piece->kind == Piece::Kind::Text) {
+  if (record.kind == PieceKind::Text) {
     placedAny_ = true;
     placedLineY_ = lineY;
   }
-  piece->x = x + st_.currentXOffset;
-  piece->y = s.ascent - st_.yOffset;
-  piece->line = lineCounter_;
-  if (piece->font.empty()) {
-    piece->font = st_.font;
-    piece->fontSize = st_.size;
-    piece->color = st_.color;
+  record.x = x + st_.currentXOffset;
+  record.y = s.ascent - st_.yOffset;
+  record.line = lineCounter_;
+  if (record.font.empty()) {
+    record.font = st_.font;
+    record.size = st_.size;
+    record.color = st_.color;
+  }
+  auto piece = makePiece(rt_.fonts(), record, std::move(body), state_.testing);
+  if (marked && state_.testing) {
+    const auto& obj = piece->body;
+    auto box = std::make_shared<platform::Rect>(obj->width(), obj->height());
+    box->fill = {0, 0, 0, 0};
+    box->stroke = {1, 0, 0, 0.5};
+    box->strokeWidth = 0.5;
+    box->anchorX = 0;
+    box->anchorY = 1;
+    piece->add(box);
   }
   group->add(piece);
   group->x = 0;
   group->y = lineY;
-  s.text += piece->text;
+  s.text += record.text;
   if (!s.hasPiece) {
     s.hasPiece = true;
     s.leftIndent = st_.leftIndent;
@@ -1149,39 +1147,17 @@ std::pair<double, double> Engine::place(const std::shared_ptr<Piece>& piece, dou
   s.currentWidth = st_.currentWidth;
   s.width = st_.width;
   result_->pieces.push_back(piece);
-  return {piece->x, piece->y};
+  result_->records.push_back(std::move(record));
+  return piece;
 }
 
-void Engine::recordPiece(const std::shared_ptr<Piece>& piece, std::pair<double, double> pos,
-                         double xOffset, bool endsLine) {
+void Engine::recordPiece(const PieceRecord& piece, double xOffset, bool endsLine) {
   if (!recording_) return;
   Json& texts = currentRun_["text"];
-  StoredPiece r;
-  r.text = piece->text;
+  StoredPiece r = storedPiece(piece, st_, xOffset, endsLine);
   r.index = texts.size() + 1;
-  r.width = st_.width;
-  r.x = pos.first;
-  r.y = pos.second;
-  r.font = piece->font;
-  r.fontSize = piece->fontSize;
-  r.textAlignment = st_.textAlignment.name();
-  for (size_t i = 0; i < 4; ++i) r.color[i] = piece->color[i];
-  r.lineHeight = st_.lineHeight;
-  r.lineY = st_.lineY;
-  r.currentLineHeight = st_.currentLineHeight;
-  r.currentSpaceBefore = st_.elementOnFirstLine ? st_.spaceBefore : 0;
-  r.currentLeftIndent = st_.renderTextFromMargin ? st_.leftIndent : 0;
-  r.currentFirstLineIndent = st_.currentFirstLineIndent;
-  r.leftIndent = st_.leftIndent;
-  r.rightIndent = st_.rightIndent;
-  r.currentXOffset = xOffset;
-  r.renderTextFromMargin = st_.renderTextFromMargin;
-  r.isFirstLine = st_.isFirstLine;
-  r.elementOnFirstLine = st_.elementOnFirstLine;
-  r.currentRenderedLineIndex = st_.currentRenderedLineIndex;
-  r.endsLine = endsLine;
   currentRun_["item"].push_back(toJson(r));
-  texts.push_back(piece->text);
+  texts.push_back(piece.text);
 }
 
 void Engine::linkTreatment(const std::shared_ptr<Piece>& piece, html::Element* el,
@@ -1197,6 +1173,9 @@ void Engine::linkTreatment(const std::shared_ptr<Piece>& piece, html::Element* e
   const std::string* id = el->attr("id");
   piece->id = id ? *id : "";
   piece->attributes = el->sharedAttributes();
+  // The record of the piece is the one placed last.
+  result_->records.back().id = piece->id;
+  result_->records.back().attributes = piece->attributes;
   auto handler = p_.handler;
   piece->addTapListener([handler](platform::TapEvent& e) {
     if (handler)
@@ -1207,6 +1186,33 @@ void Engine::linkTreatment(const std::shared_ptr<Piece>& piece, html::Element* e
     return true;
   });
   piece->addTouchListener([](platform::TouchEvent&) { return true; });
+}
+
+void Engine::locatePieces() {
+  // Each group's own placement once: a group placed by its content's box
+  // measures that box to give it.
+  std::unordered_map<const platform::DisplayObject*, platform::Affine> local;
+  auto transformOf = [&local](const platform::DisplayObject& o) {
+    auto [it, added] = local.try_emplace(&o);
+    if (added) it->second = o.localTransform();
+    return it->second;
+  };
+  const platform::Affine resultT = result_->localTransform();
+  for (size_t i = 0; i < result_->records.size() && i < result_->pieces.size(); ++i) {
+    auto piece = result_->pieces[i].lock();
+    if (!piece || !piece->body) continue;
+    // From the piece up to the result's parent, composed in that order.
+    platform::Affine t = piece->localTransform();
+    for (const platform::Group* g = piece->parent(); g && g != result_.get(); g = g->parent())
+      t = transformOf(*g).then(t);
+    t = resultT.then(t);
+    const auto& body = *piece->body;
+    platform::Affine bt = t.then(body.localTransform());
+    PieceRecord& r = result_->records[i];
+    r.left = bt.applyX(body.boxLeft());
+    r.bottom = bt.applyY(body.boxTop() + body.height());
+    r.width = body.scaledWidth() * t.sx;
+  }
 }
 
 void Engine::alignmentPass() {
@@ -1227,18 +1233,30 @@ void Engine::alignmentPass() {
 
 }  // namespace
 
-std::shared_ptr<Piece> makeTextPiece(platform::text::FontRegistry& fonts, const PieceRecord& r) {
+std::shared_ptr<Piece> makePiece(platform::text::FontRegistry& fonts, const PieceRecord& r,
+                                 std::shared_ptr<platform::DisplayObject> body, bool testing) {
   auto piece = std::make_shared<Piece>();
+  piece->kind = r.kind;
   piece->text = r.text;
   piece->font = r.font;
   piece->fontSize = r.size;
   piece->color = r.color;
-  auto obj = std::make_shared<platform::Text>(fonts, r.text, r.font, r.size);
-  obj->fill = {r.color[0], r.color[1], r.color[2], r.color[3]};
-  obj->anchorX = 0;
-  obj->anchorY = 1;
-  piece->add(obj);
-  piece->body = obj;
+  piece->line = r.line;
+  piece->x = r.x;
+  piece->y = r.y;
+  piece->id = r.id;
+  piece->attributes = r.attributes;
+  if (r.kind == PieceKind::Text && !body) {
+    auto obj = std::make_shared<platform::Text>(fonts, r.text, r.font, r.size);
+    obj->fill = {r.color[0], r.color[1], r.color[2], r.color[3]};
+    obj->anchorX = 0;
+    obj->anchorY = 1;
+    body = obj;
+  }
+  // A rule keeps the guide of its origin, seen in testing mode.
+  if (r.kind == PieceKind::Rule) funx::addPosRect(piece.get(), testing);
+  if (body) piece->add(body);
+  piece->body = std::move(body);
   return piece;
 }
 

@@ -218,6 +218,45 @@ Json toJson(const StoredPiece& p) {
   return j;
 }
 
+StoredPiece storedPiece(const PieceRecord& piece, const TextState& st, double xOffset,
+                        bool endsLine) {
+  StoredPiece r;
+  r.text = piece.text;
+  r.width = st.width;
+  r.x = piece.x;
+  r.y = piece.y;
+  r.font = piece.font;
+  r.fontSize = piece.size;
+  r.textAlignment = st.textAlignment.name();
+  for (size_t i = 0; i < 4; ++i) r.color[i] = piece.color[i];
+  r.lineHeight = st.lineHeight;
+  r.lineY = st.lineY;
+  r.currentLineHeight = st.currentLineHeight;
+  r.currentSpaceBefore = st.elementOnFirstLine ? st.spaceBefore : 0;
+  r.currentLeftIndent = st.renderTextFromMargin ? st.leftIndent : 0;
+  r.currentFirstLineIndent = st.currentFirstLineIndent;
+  r.leftIndent = st.leftIndent;
+  r.rightIndent = st.rightIndent;
+  r.currentXOffset = xOffset;
+  r.renderTextFromMargin = st.renderTextFromMargin;
+  r.isFirstLine = st.isFirstLine;
+  r.elementOnFirstLine = st.elementOnFirstLine;
+  r.currentRenderedLineIndex = st.currentRenderedLineIndex;
+  r.endsLine = endsLine;
+  return r;
+}
+
+PieceRecord pieceRecord(const StoredPiece& stored, const TextState& st) {
+  PieceRecord r;
+  r.text = stored.text;
+  r.font = stored.font.value_or(st.font);
+  r.size = stored.fontSize.value_or(st.size);
+  r.color = st.color;
+  for (size_t c = 0; c < 4; ++c)
+    if (stored.color[c]) r.color[c] = *stored.color[c];
+  return r;
+}
+
 StoredPiece storedPieceFromJson(const Json& r) {
   if (!r.is_object()) return {};
   return readPiece(TreeNode{r});

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "textrender/result_group.h"
+#include "textrender/text_state.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -73,6 +74,15 @@ void eachStoredField(P& p, Visit&& visit) {
 
 Json toJson(const StoredPiece& p);
 StoredPiece storedPieceFromJson(const Json& record);
+
+// Between a laid piece and its stored record. The stored record of a piece
+// the state `st` has just placed (it stood at `xOffset` before), with the
+// line state it was laid in; `index` is left to the run that holds it.
+StoredPiece storedPiece(const PieceRecord& piece, const TextState& st, double xOffset,
+                        bool endsLine);
+// The piece a stored record lays again: where the record lacks a font, a
+// size or a colour component, the state's own.
+PieceRecord pieceRecord(const StoredPiece& stored, const TextState& st);
 using StoredRun = std::vector<StoredPiece>;
 
 // A stored layout, read once for replays: the pieces of every text run, and

@@ -19,11 +19,33 @@ class FontRegistry;
 
 namespace textrender {
 
-// One laid piece: a text line rest, a rule ("---") or a picture (its src).
-// Links keep their element's attributes, shared by all pieces of the link.
+// What a piece is: a text line rest, a rule ("---") or a picture (its src).
+enum class PieceKind { Text, Rule, Picture };
+
+// A laid piece as the fitter and a replay describe it, apart from any
+// display object: what it shows, in which font, size and colour, where it
+// was placed on its line, the line and, for a link, the element's
+// attributes, shared by all pieces of the link.
+struct PieceRecord {
+  PieceKind kind = PieceKind::Text;
+  std::string text, font;
+  double size = 0;
+  std::array<double, 4> color{0, 0, 0, 255};
+  double x = 0, y = 0;  // in its line group, as placed
+  int line = 0;         // line group number, counted from 1 through the whole result
+  // Where the piece lies in the result as it is returned: the left and the
+  // bottom edge of what it draws, and its width.
+  double left = 0, bottom = 0, width = 0;
+  // Links only.
+  std::string id;
+  std::shared_ptr<html::Attributes> attributes;
+};
+
+// The display piece of a record: a group at the record's place holding the
+// drawn object.
 class Piece : public platform::Group {
  public:
-  enum class Kind { Text, Rule, Picture };
+  using Kind = PieceKind;
   Kind kind = Kind::Text;
   std::string text;
   std::string font;
@@ -37,16 +59,13 @@ class Piece : public platform::Group {
   std::shared_ptr<html::Attributes> attributes;
 };
 
-// A text piece as the fitter or a replay describes it, before any display
-// object is made for it.
-struct PieceRecord {
-  std::string text, font;
-  double size = 0;
-  std::array<double, 4> color{0, 0, 0, 255};
-};
-// The display piece of a record: its text object hangs from its bottom-left
-// corner, measured and drawn with `fonts`.
-std::shared_ptr<Piece> makeTextPiece(platform::text::FontRegistry& fonts, const PieceRecord& r);
+// Turns a record into its display piece. A text record gets a text object
+// hanging from its bottom-left corner, measured and drawn with `fonts`; a
+// rule or a picture is given the object it draws.
+// A rule's piece also holds the guide of its origin, drawn in testing mode.
+std::shared_ptr<Piece> makePiece(platform::text::FontRegistry& fonts, const PieceRecord& r,
+                                 std::shared_ptr<platform::DisplayObject> body = nullptr,
+                                 bool testing = false);
 
 class ResultGroup;
 
@@ -78,8 +97,9 @@ class ResultGroup : public platform::Group {
   // Top of the content relative to the origin, before re-anchoring.
   std::optional<double> yAdjustment;
   FitBlockToHeight fitBlockToHeight;
-  // Every piece in the order it was laid.
+  // Every piece in the order it was laid, as display pieces and as records.
   std::vector<std::weak_ptr<Piece>> pieces;
+  std::vector<PieceRecord> records;
 };
 
 }  // namespace textrender
