@@ -8,6 +8,7 @@
 #include "test_server.h"
 
 using namespace platform::analytics;
+using analyticstest::ClosedPort;
 using analyticstest::eventually;
 using analyticstest::fileLines;
 using analyticstest::TestServer;
@@ -132,18 +133,29 @@ TEST_F(HttpSinkTest, ServerErrorsAreRetriedRefusalsDropTheBatch) {
 }
 
 TEST_F(HttpSinkTest, AServiceThatStaysDownIsSaidOncePerKindWithBackoff) {
-  // A redirect (not followed) again and again, then nothing listening.
+  // A redirect (not followed) at every request, then nothing listening.
   TestServer server;
-  server.answerFirst({302, 302, 302, 302, 302, 302});
+  server.answerAlways(302);
   harness::Console console;
   {
     HttpSink sink(options(server.url()));
     sink.deliver(event(1));
-    ASSERT_TRUE(eventually([&] { return sink.failedAttempts() >= 6; }));
+    ASSERT_TRUE(eventually([&] { return server.requests() >= 6; }));
   }
   EXPECT_EQ(console.count("events not delivered (HTTP 302)"), 1u) << console.text();
+  // Each retry waits at least as long as the one before, twice as long up to
+  // the longest wait (5 ms doubled up to 40 ms): a busy machine only stretches
+  // the gaps, it never shortens them.
+  auto at = server.arrivals();
+  ASSERT_GE(at.size(), 6u);
+  const int least[] = {5, 10, 20, 40, 40};
+  for (size_t i = 0; i < std::size(least); ++i)
+    EXPECT_GE(at[i + 1] - at[i], std::chrono::milliseconds(least[i])) << "retry " << i + 1;
+
   console.clear();
-  HttpSink down(options(urlAt(TestServer::freePort())));
+  ClosedPort closed;
+  ASSERT_GT(closed.port(), 0);
+  HttpSink down(options(urlAt(closed.port())));
   down.deliver(event(2));
   ASSERT_TRUE(eventually([&] { return down.failedAttempts() >= 4; }));
   down.deliver(event(3));  // the notes are printed on the event thread

@@ -38,8 +38,8 @@ inline std::vector<std::string> fileLines(const std::string& path) {
 }
 
 // An analytics service on 127.0.0.1 in a thread of its own. It answers the
-// statuses it is given for its first requests, then 200; it can hold
-// requests until released.
+// statuses it is given for its first requests, then 200 (or the status it is
+// told to answer always); it can hold requests until released.
 class TestServer {
  public:
   explicit TestServer(int port = 0) {
@@ -48,10 +48,11 @@ class TestServer {
     server_.Post("/collect", [this](const httplib::Request& req, httplib::Response& res) {
       std::unique_lock lock(m_);
       ++requests_;
+      arrivals_.push_back(std::chrono::steady_clock::now());
       contentType_ = req.get_header_value("Content-Type");
       changed_.notify_all();
       changed_.wait(lock, [&] { return !holding_; });
-      int status = 200;
+      int status = afterwards_;
       if (!statuses_.empty()) {
         status = statuses_.front();
         statuses_.pop_front();
@@ -101,6 +102,11 @@ class TestServer {
     std::lock_guard lock(m_);
     statuses_.assign(statuses.begin(), statuses.end());
   }
+  // What every request after the listed ones gets.
+  void answerAlways(int status) {
+    std::lock_guard lock(m_);
+    afterwards_ = status;
+  }
   void hold() {
     std::lock_guard lock(m_);
     holding_ = true;
@@ -114,6 +120,11 @@ class TestServer {
   size_t requests() const {
     std::lock_guard lock(m_);
     return requests_;
+  }
+  // When each request reached the handler, in order.
+  std::vector<std::chrono::steady_clock::time_point> arrivals() const {
+    std::lock_guard lock(m_);
+    return arrivals_;
   }
   std::vector<nlohmann::json> accepted() const {
     std::lock_guard lock(m_);
@@ -141,11 +152,41 @@ class TestServer {
   mutable std::mutex m_;
   std::condition_variable changed_;
   std::deque<int> statuses_;
+  int afterwards_ = 200;
+  std::vector<std::chrono::steady_clock::time_point> arrivals_;
   bool holding_ = false;
   size_t requests_ = 0;
   int badBodies_ = 0;
   std::string contentType_;
   std::vector<nlohmann::json> accepted_;
+};
+
+// A loopback port that is bound but never listens: every connection to it is
+// refused, and for as long as this lives no other server can take the port.
+class ClosedPort {
+ public:
+  ClosedPort() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd_ < 0) return;
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+      port_ = ntohs(addr.sin_port);
+  }
+  ~ClosedPort() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  ClosedPort(const ClosedPort&) = delete;
+  ClosedPort& operator=(const ClosedPort&) = delete;
+
+  int port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  int port_ = -1;
 };
 
 }  // namespace analyticstest
