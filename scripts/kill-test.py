@@ -7,7 +7,9 @@ Usage: scripts/kill-test.py [KILLS] [--binary build/orantia] [--seed N]
 
 The app runs headless through a script that passes every save point: the
 first start, the day's examen drawn, the menu hint, page turns, the sound
-switch, an examen picked and text sizes pressed in the options overlay.
+switch, an examen picked, text sizes, a music and the remember switch pressed
+in the options overlay, and the overlay closed (twice); the analytics queue is
+saved at each event, the service being down.
 Some runs start on fresh data, the others on what the last run left."""
 import argparse
 import json
@@ -15,6 +17,7 @@ import os
 import random
 import shutil
 import signal
+import socket
 import sqlite3
 import subprocess
 import sys
@@ -50,11 +53,27 @@ tap 542 356
 wait 600
 tap 298 356
 wait 600
+tap 103 626
+wait 600
+tap 101 911
+wait 600
 tap 590 90
 wait 2000
 key right
 wait 900
 key right
+wait 900
+tap 50 45
+wait 2000
+tap 359 155
+wait 1500
+tap 391 674
+wait 600
+tap 101 911
+wait 600
+tap 590 90
+wait 2000
+key left
 wait 900
 quit
 """
@@ -95,9 +114,12 @@ def check_file(name, before, after):
     if after is None or after == before:
         return None
     if name.endswith(".jsonl"):
-        for line in after.decode("utf-8", "replace").splitlines():
-            if line:
-                json.loads(line)
+        for n, line in enumerate(after.decode("utf-8", "replace").splitlines(), 1):
+            try:
+                if line:
+                    json.loads(line)
+            except ValueError as e:
+                return f"{name}: line {n} torn ({e}); {len(after)} bytes"
         return None
     try:
         value = json.loads(after.decode("utf-8"))
@@ -157,7 +179,13 @@ def main():
     a = ap.parse_args()
     seed = a.seed if a.seed is not None else int(time.time())
     rng = random.Random(seed)
-    env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy")
+    # The analytics queue is saved at every event while the service is down: a
+    # port held bound without listening refuses every delivery.
+    closed = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    closed.bind(("127.0.0.1", 0))
+    endpoint = f"http://127.0.0.1:{closed.getsockname()[1]}/collect"
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy",
+               ORANTIA_ANALYTICS_ENDPOINT=endpoint)
     work = tempfile.mkdtemp(prefix="orantia-kill-")
     saves = os.path.join(work, "saves.script")
     quit_ = os.path.join(work, "quit.script")
@@ -167,22 +195,28 @@ def main():
         f.write(QUIT_SCRIPT)
     data = os.path.join(work, "data")
 
-    # How long a whole run takes here, so that kills fall across all of it.
-    start = time.monotonic()
-    code, out, _ = run(a.binary, data, saves, env)
-    span = time.monotonic() - start
-    if code != 0:
-        print(out)
-        sys.exit(f"kill-test: the save script itself failed (exit {code})")
-    print(f"kill-test: seed {seed}; a whole run takes {span * 1000:.0f} ms")
+    # How long a whole run takes here, on fresh data and on what a run left
+    # (which starts sooner), so that kills fall across all of either.
+    span = {}
+    for kind in ("fresh", "existing"):
+        start = time.monotonic()
+        code, out, _ = run(a.binary, data, saves, env)
+        span[kind] = time.monotonic() - start
+        if code != 0:
+            print(out)
+            sys.exit(f"kill-test: the save script itself failed (exit {code})")
+    print(f"kill-test: seed {seed}; a whole run takes {span['fresh'] * 1000:.0f} ms on fresh "
+          f"data, {span['existing'] * 1000:.0f} ms on existing data")
 
     problems, kills, mid_save, runs, strays = [], 0, 0, 0, 0
     while kills < a.kills:
         runs += 1
-        if runs % a.fresh_every == 1:
+        fresh = runs % a.fresh_every == 1
+        if fresh:
             shutil.rmtree(data, ignore_errors=True)
         before = snapshot(data) if os.path.isdir(data) else {}
-        _, _, killed = run(a.binary, data, saves, env, kill_after=rng.uniform(0, span * 1.1))
+        whole = span["fresh" if fresh else "existing"]
+        _, _, killed = run(a.binary, data, saves, env, kill_after=rng.uniform(0, whole * 1.1))
         if not killed:
             continue
         kills += 1
