@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Kills the app with SIGKILL at random moments while it saves, and checks
-what it leaves: every stored file is absent, the old one or a complete new
-one, and the next start leaves no temporary file and keeps nothing aside.
+what it leaves: every stored file is absent (when it was absent before), the
+old one or a complete new one, and the next start leaves no temporary file,
+keeps nothing aside and loses nothing.
 
 Usage: scripts/kill-test.py [KILLS] [--binary build/orantia] [--seed N]
 
@@ -100,6 +101,13 @@ def snapshot(data):
 
 def is_temporary(name):
     return ".tmp-" in name
+
+
+def lost(before, after):
+    """The stored files of `before` that `after` lacks. Nothing here deletes a
+    stored file, so each is a loss; SQLite's own journal files come and go."""
+    return sorted(n for n in before if n not in after and not is_temporary(n)
+                  and not n.endswith(("-journal", "-wal", "-shm")))
 
 
 def stored_json_names(files):
@@ -230,11 +238,15 @@ def main():
         p = check_database(data)
         if p:
             problems.append(f"kill {kills}: {p}")
+        for name in lost(before, after):
+            problems.append(f"kill {kills}: {name} lost")
         # The next start must sweep the leftovers and find nothing to keep aside.
         code, out, _ = run(a.binary, data, quit_, env)
         if code != 0:
             problems.append(f"kill {kills}: the next start failed (exit {code}): {out[-400:]}")
         left = snapshot(data)
+        for name in lost(after, left):
+            problems.append(f"kill {kills}: {name} lost at the next start")
         for name in left:
             if is_temporary(name):
                 strays += 1
