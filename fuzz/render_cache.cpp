@@ -1,6 +1,7 @@
 // A stored layout of any shape, replayed: the entry a first layout stored is
-// replaced by the input, and the same layout is asked for again, so that the
-// cache's decoder and the replay that builds pieces from it both read it.
+// replaced by the input, the cache reads and decodes it, and when it takes
+// the entry the same layout is asked for again, so that the replay that
+// builds pieces from it reads it too.
 #include <filesystem>
 #include <fstream>
 
@@ -10,6 +11,8 @@
 #include "world.h"
 
 namespace {
+
+constexpr const char* kFolder = "fz";
 
 textrender::Params params() {
   textrender::Params p;
@@ -21,36 +24,44 @@ textrender::Params params() {
   p.textstyles = fuzz::world().styles;
   p.defaultStyle = std::string("Normal");
   p.cacheToDB = false;
-  p.cacheDir = "fz";
+  p.cacheDir = kFolder;
   return p;
 }
 
-// The one entry the first layout stores.
-const std::string& entryPath() {
-  static const std::string path = [] {
+// The one entry the first layout stores: its file, and its key (the name).
+struct Entry {
+  std::string path, key;
+};
+
+const Entry& entry() {
+  static const Entry found = [] {
     fuzz::World& w = fuzz::world();
     textrender::autoWrappedText(w.rt.get(), params());
-    std::filesystem::path dir = std::filesystem::path(w.data) / "caches" / "fz" / "textwrap";
+    std::filesystem::path dir = std::filesystem::path(w.data) / "caches" / kFolder / "textwrap";
     std::error_code ec;
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-      return it->path().string();
-    return std::string();
+      return Entry{it->path().string(), it->path().stem().string()};
+    return Entry{};
   }();
-  return path;
+  return found;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 65536) return 0;
-  const std::string& path = entryPath();
-  if (path.empty()) return 0;
+  const Entry& e = entry();
+  if (e.path.empty()) return 0;
   // A plain write: the entry need not outlive a crash, and an fsync per run
   // would slow the fuzzer a hundredfold.
-  std::ofstream(path, std::ios::binary | std::ios::trunc)
+  std::ofstream(e.path, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   platform::Runtime* rt = fuzz::world().rt.get();
-  textrender::engineState(*rt).cache.close();  // forgets the entries it holds in memory
-  textrender::autoWrappedText(rt, params());
+  textrender::RenderCache& cache = textrender::engineState(*rt).cache;
+  cache.forget();
+  // An entry the cache refuses leads to the same fresh layout of the same
+  // text whatever the input was, as the first layout did: only a taken entry
+  // is worth the layout call, which then replays it from memory.
+  if (cache.lookup(e.key, kFolder, false)) textrender::autoWrappedText(rt, params());
   return 0;
 }

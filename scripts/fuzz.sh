@@ -77,6 +77,9 @@ make_seeds() {
       ;;
     render_cache)
       fields 3 "$work"
+      # The target's own text too: its entry is the one a replay matches.
+      printf '%s' 'Hola <b>mundo</b>, <i>una</i> línea<br/>y otra <font color="255,0,0">roja</font>.' \
+        >"$work/field-own"
       for f in "$work"/field-*; do
         "$root/$build/orantia" layout "$f" --isHTML true --width 300 --cacheToDB false \
           --cacheDir seeds --data "$work/data" >/dev/null 2>&1 || true

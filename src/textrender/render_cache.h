@@ -110,6 +110,9 @@ class RenderCache {
   void open();
   void close();
   bool isOpen() const { return db_ != nullptr; }
+  // Drops the entries decoded in this run, so that the next look-up reads
+  // its store again; the database stays open.
+  void forget() { memory_.clear(); }
   // A stored layout for the key, or nothing (a miss).
   std::shared_ptr<const CacheEntry> lookup(const std::string& key,
                                            const std::optional<std::string>& folder, bool database);
