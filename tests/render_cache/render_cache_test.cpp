@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "authoring/layout_command.h"
 #include "funx/geometry.h"
@@ -255,5 +256,33 @@ TEST(RenderCache, TheTextReaderReadsAsTheTreeReader) {
   for (const char* notRuns : {R"({"not": "a list"})", "[1]", R"([{"text":[]}, "x"])", "[", ""}) {
     SCOPED_TRACE(notRuns);
     EXPECT_FALSE(decodeRuns(std::string_view(notRuns)));
+  }
+}
+
+TEST(RenderCache, StoredLineNumbersPastIntAreLeftToTheLayout) {
+  // The first found by fuzzing the decoder: 3.20654e+11 was cast to int.
+  const std::pair<const char*, std::optional<int>> cases[] = {
+      {"320654000000", std::nullopt},
+      {"2147483648", std::nullopt},
+      {"-2147483649", std::nullopt},
+      {"-1e300", std::nullopt},
+      {"1e20", std::nullopt},
+      {"2147483647", 2147483647},
+      {"-7", -7},
+      {"3", 3},
+  };
+  for (const auto& [stored, read] : cases) {
+    SCOPED_TRACE(stored);
+    std::string wrap = R"([{"text":["Hola"],"item":[{"text":"Hola","currentRenderedLineIndex":)" +
+                       std::string(stored) + "}]}]";
+    auto fromText = decodeRuns(std::string_view(wrap));
+    ASSERT_TRUE(fromText);
+    ASSERT_EQ(fromText->size(), 1u);
+    ASSERT_EQ((*fromText)[0].size(), 1u);
+    EXPECT_EQ((*fromText)[0][0].currentRenderedLineIndex, read);
+    auto fromTree = decodeRuns(nlohmann::json::parse(wrap));
+    ASSERT_EQ(fromTree.size(), 1u);
+    ASSERT_EQ(fromTree[0].size(), 1u);
+    EXPECT_EQ(fromTree[0][0].currentRenderedLineIndex, read);
   }
 }
