@@ -207,3 +207,38 @@ TEST(PictureDrawing, EveryOpacityLooksTheSameWhetherSteadyOrChanging) {
         << alpha << " " << std::hex << canvas.rgb(20, 2);
   }
 }
+
+TEST(PictureDrawing, TheNewPicturesOfAFrameAreAllMadeAtOnceEachInItsPlace) {
+  harness::App app;
+  auto root = newGroup();
+  // Left red, right blue, or its mirror: a mix-up of two jobs shows.
+  std::string plain = writeHalves(app, "a.png", 300, 150);
+  SDL_Surface* m = SDL_CreateRGBSurfaceWithFormat(0, 90, 60, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Rect l{0, 0, 45, 60}, r{45, 0, 45, 60};
+  SDL_FillRect(m, &l, 0xFF0000FF);
+  SDL_FillRect(m, &r, 0xFFFF0000);
+  IMG_SavePNG(m, app.path(Dir::Documents, "mirror.png").c_str());
+  SDL_FreeSurface(m);
+  struct Shown {
+    std::string file;
+    double x, y, w, h;
+    bool mirrored;
+  } shown[] = {{plain, 0, 0, 100, 50, false},
+               {plain, 110, 0, 60, 30, false},
+               {"mirror.png", 0, 60, 80, 40, true},
+               {writeHalves(app, "b.jpg", 64, 32), 110, 60, 120, 60, false},
+               {"mirror.png", 250, 0, 40, 90, true}};
+  for (const Shown& s : shown) placed(app, root.get(), s.file, s.x, s.y, s.w, s.h);
+  Canvas canvas(app.rt(), 300, 130, 1);
+  canvas.draw(*root);
+  EXPECT_EQ(canvas.r->pictureStats().scaledMade, 5);
+  for (const Shown& s : shown) {
+    Uint32 left = s.mirrored ? 0x0000FF : 0xFF0000, right = s.mirrored ? 0xFF0000 : 0x0000FF;
+    int y = static_cast<int>(s.y + s.h / 2);
+    EXPECT_TRUE(near(canvas.rgb(static_cast<int>(s.x + 2), y), left, 8)) << s.file << " at " << s.x;
+    EXPECT_TRUE(near(canvas.rgb(static_cast<int>(s.x + s.w - 3), y), right, 8))
+        << s.file << " at " << s.x;
+  }
+  canvas.draw(*root);
+  EXPECT_EQ(canvas.r->pictureStats().scaledMade, 5);
+}

@@ -97,6 +97,7 @@ double Text::height() const {
 }
 
 void Text::draw(Renderer& r, const Affine& world, double opacity) const {
+  if (r.collecting()) return;
   double top = boxTop();
   for (size_t i = 0; i < lines_.size(); ++i) {
     double left = boxLeft();

@@ -3,10 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <mutex>
+#include <thread>
 
 #include "platform/display/shapes.h"
 #include "platform/render/picture_file.h"
@@ -18,20 +21,29 @@ SurfaceCache::~SurfaceCache() {
   for (auto& [path, s] : surfaces_) SDL_FreeSurface(s);
 }
 
-SDL_Surface* SurfaceCache::load(const std::string& path) {
+SDL_Surface* SurfaceCache::keep(const std::string& key, SDL_Surface* s) {
   std::lock_guard lock(mutex_);
-  auto& cache = surfaces_;
-  auto it = cache.find(path);
-  if (it != cache.end()) return it->second;
-  SDL_Surface* s = IMG_Load(path.c_str());
+  auto [it, fresh] = surfaces_.emplace(key, s);
+  if (!fresh) SDL_FreeSurface(s);  // decoded at the same time by another thread
+  return it->second;
+}
+
+SDL_Surface* SurfaceCache::load(const std::string& path) {
+  {
+    std::lock_guard lock(mutex_);
+    if (auto it = surfaces_.find(path); it != surfaces_.end()) return it->second;
+  }
+  // Decoded outside the lock, so that the pictures of a frame decode side by
+  // side; a JPEG straight into the drawing format, without a converted copy.
+  SDL_Surface* s = decodeJpegAtLeast(path, 0, 0);
+  if (!s) s = IMG_Load(path.c_str());
   if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
     SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(s);
     s = c;
   }
   // Failures are not kept: the file may be written later (a mask, a picture).
-  if (s) cache[path] = s;
-  return s;
+  return s ? keep(path, s) : nullptr;
 }
 
 std::string SurfaceCache::keyFor(const std::string& path, int w, int h) {
@@ -57,9 +69,7 @@ SDL_Surface* SurfaceCache::loadForSize(const std::string& path, int w, int h, st
     key = path;
     return load(path);  // no JPEG, or one libjpeg cannot turn into colour
   }
-  std::lock_guard lock(mutex_);
-  surfaces_[key] = s;
-  return s;
+  return keep(key, s);
 }
 
 void SurfaceCache::release(const std::string& key) {
@@ -114,6 +124,7 @@ void Renderer::clear(const Color& c) {
 }
 
 void Renderer::fillRect(const Bounds& b, const Color& c, double opacity) {
+  if (collecting_) return;
   Color k = c.clamped();
   double a = k.a * opacity;
   if (a <= 0 || b.empty()) return;
@@ -125,6 +136,7 @@ void Renderer::fillRect(const Bounds& b, const Color& c, double opacity) {
 }
 
 void Renderer::strokeRect(const Bounds& b, double width, const Color& c, double opacity) {
+  if (collecting_) return;
   if (width <= 0) return;
   Bounds top{b.xMin, b.yMin, b.xMax, b.yMin + width};
   Bounds bottom{b.xMin, b.yMax - width, b.xMax, b.yMax};
@@ -181,7 +193,7 @@ void bakeAlpha(SDL_Surface* s, int bake) {
 }  // namespace
 
 Renderer::Scaled* Renderer::scaledTexture(const std::string& path, const SheetFrame* frame, int w,
-                                          int h) {
+                                          int h, bool collect) {
   if (w <= 0 || h <= 0) return nullptr;
   std::string source = path;
   if (frame)
@@ -189,6 +201,7 @@ Renderer::Scaled* Renderer::scaledTexture(const std::string& path, const SheetFr
               std::to_string(frame->width) + ',' + std::to_string(frame->height);
   std::string key = source + '\x1f' + std::to_string(w) + 'x' + std::to_string(h);
   if (auto it = sized_.find(key); it != sized_.end()) {
+    if (collect) return nullptr;
     it->second.lastFrame = frame_;
     return it->second.scaled.tex ? &it->second.scaled : nullptr;
   }
@@ -205,7 +218,7 @@ Renderer::Scaled* Renderer::scaledTexture(const std::string& path, const SheetFr
   Miss& miss = misses_[source];
   bool held = miss.frame == frame_ - 1 && miss.w == w && miss.h == h;
   bool animating = miss.frame == frame_ - 1 && !held;
-  miss = {frame_, w, h};
+  if (!collect) miss = {frame_, w, h};
   if (animating) return nullptr;
   // A picture moving by fractions of a pixel has edges that round a pixel
   // apart from frame to frame: the size it had a frame ago serves, stretched
@@ -217,85 +230,134 @@ Renderer::Scaled* Renderer::scaledTexture(const std::string& path, const SheetFr
             sized_.find(source + '\x1f' + std::to_string(w + dw) + 'x' + std::to_string(h + dh));
         if (near != sized_.end() && near->second.scaled.tex &&
             near->second.lastFrame >= frame_ - 1) {
+          if (collect) return nullptr;
           near->second.lastFrame = frame_;
           return &near->second.scaled;
         }
       }
 
-  Scaled made = makeScaled(path, frame, w, h, 255);
+  if (collect) {
+    if (!jobKeys_.insert(key).second) return nullptr;
+    jobs_.push_back(startScaling(path, frame, w, h, 255));
+    jobs_.back().key = key;
+    return nullptr;
+  }
+  Scaled made;
+  if (auto r = ready_.find(key); r != ready_.end()) {
+    made = r->second;
+    ready_.erase(r);
+  } else {
+    made = makeScaled(path, frame, w, h, 255);
+  }
   auto& entry = sized_[key] = {made, frame_};
   return entry.scaled.tex ? &entry.scaled : nullptr;
 }
 
 Renderer::Scaled Renderer::makeScaled(const std::string& path, const SheetFrame* frame, int w,
                                       int h, int bake) {
-  std::string decodedKey;
-  SDL_Surface* s = frame ? surfaces_.loadForSize(path, 0, 0, decodedKey)
-                         : surfaces_.loadForSize(path, w, h, decodedKey);
-  Scaled made;
-  made.w = w;
-  made.h = h;
-  if (s) {
-    SDL_Rect from = frame ? SDL_Rect{frame->x, frame->y, frame->width, frame->height}
-                          : SDL_Rect{0, 0, s->w, s->h};
-    SDL_Rect whole{0, 0, s->w, s->h};
-    SDL_Rect cut{};
-    if (!SDL_IntersectRect(&from, &whole, &cut)) return made;
-    // The decoded surface itself serves only as it is: it stays cached.
-    bool whole1to1 = bake == 255 && cut.x == 0 && cut.y == 0 && cut.w == s->w && cut.h == s->h &&
-                     w == s->w && h == s->h;
-    SDL_RendererInfo about{};
-    bool software = SDL_GetRendererInfo(sdl_, &about) == 0 && (about.flags & SDL_RENDERER_SOFTWARE);
-    if (!whole1to1 && software && s->format->format == SDL_PIXELFORMAT_ARGB8888) {
-      // A software texture is plain memory: scaled straight into it, the
-      // picture needs no second buffer of its size on the way.
-      made.tex =
-          SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-      void* pixels = nullptr;
-      int pitch = 0;
-      if (made.tex && SDL_LockTexture(made.tex, nullptr, &pixels, &pitch) == 0) {
-        SDL_Surface* into =
-            SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
-        bool ok = into && SDL_SoftStretchLinear(s, &cut, into, nullptr) == 0;
-        if (ok) {
-          bakeAlpha(into, bake);
-          made.opaque = allOpaque(into);
-        }
-        if (into) SDL_FreeSurface(into);
-        SDL_UnlockTexture(made.tex);
-        if (!ok) {
-          SDL_DestroyTexture(made.tex);
-          made.tex = nullptr;
-        }
-      } else if (made.tex) {
-        SDL_DestroyTexture(made.tex);
-        made.tex = nullptr;
-      }
-    } else {
-      SDL_Surface* out = nullptr;
-      if (whole1to1) {
-        out = s;
-      } else {
-        out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        // The same bilinear filter a scaled blit uses, done once.
-        if (out && (s->format->format != SDL_PIXELFORMAT_ARGB8888 ||
-                    SDL_SoftStretchLinear(s, &cut, out, nullptr) != 0)) {
-          SDL_FreeSurface(out);
-          out = nullptr;
-        }
-      }
-      if (out) {
-        if (out != s) bakeAlpha(out, bake);
-        made.tex = SDL_CreateTextureFromSurface(sdl_, out);
-        made.opaque = allOpaque(out);
-        if (out != s) SDL_FreeSurface(out);
-      }
-    }
-    if (made.tex) SDL_SetTextureBlendMode(made.tex, SDL_BLENDMODE_BLEND);
-    if (!keepSurfaces_) surfaces_.release(decodedKey);
+  ScaleJob job = startScaling(path, frame, w, h, bake);
+  runScaling(job);
+  return finishScaling(job);
+}
+
+Renderer::ScaleJob Renderer::startScaling(const std::string& path, const SheetFrame* frame, int w,
+                                          int h, int bake) {
+  ScaleJob job;
+  job.path = path;
+  job.hasFrame = frame != nullptr;
+  if (frame) {
+    job.frameX = frame->x;
+    job.frameY = frame->y;
+    job.frameW = frame->width;
+    job.frameH = frame->height;
   }
+  job.w = w;
+  job.h = h;
+  job.bake = bake;
+  SDL_RendererInfo about{};
+  if (SDL_GetRendererInfo(sdl_, &about) == 0 && (about.flags & SDL_RENDERER_SOFTWARE)) {
+    // A software texture is plain memory: the picture is scaled straight
+    // into it, with no second buffer of its size on the way.
+    job.tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (job.tex && SDL_LockTexture(job.tex, nullptr, &job.pixels, &job.pitch) != 0) {
+      SDL_DestroyTexture(job.tex);
+      job.tex = nullptr;
+    }
+  }
+  return job;
+}
+
+// Touches no renderer state: jobs of one frame run on several threads.
+void Renderer::runScaling(ScaleJob& job) {
+  SDL_Surface* s = job.hasFrame ? surfaces_.loadForSize(job.path, 0, 0, job.decodedKey)
+                                : surfaces_.loadForSize(job.path, job.w, job.h, job.decodedKey);
+  if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888) return;
+  SDL_Rect from = job.hasFrame ? SDL_Rect{job.frameX, job.frameY, job.frameW, job.frameH}
+                               : SDL_Rect{0, 0, s->w, s->h};
+  SDL_Rect whole{0, 0, s->w, s->h};
+  SDL_Rect cut{};
+  if (!SDL_IntersectRect(&from, &whole, &cut)) return;
+  bool same = cut.w == job.w && cut.h == job.h;
+  SDL_Surface* into = nullptr;
+  if (job.pixels) {
+    into = SDL_CreateRGBSurfaceWithFormatFrom(job.pixels, job.w, job.h, 32, job.pitch,
+                                              SDL_PIXELFORMAT_ARGB8888);
+  } else if (same && cut.w == s->w && cut.h == s->h && job.bake == 255) {
+    job.out = s;  // the decoded surface as it is (it stays cached)
+    job.ok = true;
+    job.opaque = allOpaque(s);
+    return;
+  } else {
+    into = SDL_CreateRGBSurfaceWithFormat(0, job.w, job.h, 32, SDL_PIXELFORMAT_ARGB8888);
+  }
+  if (!into) return;
+  bool ok = true;
+  if (same) {
+    for (int y = 0; y < job.h; ++y)
+      std::memcpy(static_cast<Uint8*>(into->pixels) + static_cast<ptrdiff_t>(y) * into->pitch,
+                  static_cast<const Uint8*>(s->pixels) +
+                      static_cast<ptrdiff_t>(cut.y + y) * s->pitch + cut.x * 4,
+                  static_cast<size_t>(job.w) * 4);
+  } else {
+    // The same bilinear filter a scaled blit uses, done once.
+    ok = SDL_SoftStretchLinear(s, &cut, into, nullptr) == 0;
+  }
+  if (ok) {
+    bakeAlpha(into, job.bake);
+    job.opaque = allOpaque(into);
+  }
+  if (job.pixels) {
+    SDL_FreeSurface(into);
+  } else if (ok) {
+    job.out = into;
+    job.ownsOut = true;
+  } else {
+    SDL_FreeSurface(into);
+  }
+  job.ok = ok;
+}
+
+Renderer::Scaled Renderer::finishScaling(ScaleJob& job) {
+  Scaled made;
+  made.w = job.w;
+  made.h = job.h;
+  if (job.tex) {
+    SDL_UnlockTexture(job.tex);
+    if (job.ok) {
+      made.tex = job.tex;
+    } else {
+      SDL_DestroyTexture(job.tex);
+    }
+  } else if (job.ok && job.out) {
+    made.tex = SDL_CreateTextureFromSurface(sdl_, job.out);
+  }
+  if (job.ownsOut && job.out) SDL_FreeSurface(job.out);
+  job.out = nullptr;
+  made.opaque = job.opaque;
+  if (!keepSurfaces_ && !job.decodedKey.empty()) surfaces_.release(job.decodedKey);
   if (made.tex) {
-    made.baked = bake;
+    SDL_SetTextureBlendMode(made.tex, SDL_BLENDMODE_BLEND);
+    made.baked = job.bake;
     ++pictureStats_.scaledMade;
   }
   return made;
@@ -313,6 +375,10 @@ void Renderer::drawImage(const std::string& path, const SheetFrame* frame, const
   // would leave one.
   float x0 = std::round(p.x), y0 = std::round(p.y);
   SDL_FRect d{x0, y0, std::round(p.x + p.w) - x0, std::round(p.y + p.h) - y0};
+  if (collecting_) {
+    scaledTexture(path, frame, static_cast<int>(d.w), static_cast<int>(d.h), true);
+    return;
+  }
   Uint8 alpha = static_cast<Uint8>(std::lround(a * 255));
   auto modulate = [&](SDL_Texture* t) {
     SDL_SetTextureAlphaMod(t, alpha);
@@ -363,8 +429,30 @@ void Renderer::drawImage(const std::string& path, const SheetFrame* frame, const
   }
 }
 
+void Renderer::scaleSideBySide() {
+  std::vector<ScaleJob> jobs = std::move(jobs_);
+  jobs_.clear();
+  jobKeys_.clear();
+  if (jobs.empty()) return;
+  size_t threads = std::min<size_t>(jobs.size(), 4);
+  if (threads > 1) {
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+      for (size_t i = next++; i < jobs.size(); i = next++) runScaling(jobs[i]);
+    };
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
+  } else {
+    runScaling(jobs[0]);
+  }
+  for (auto& job : jobs) ready_[job.key] = finishScaling(job);
+}
+
 void Renderer::drawText(const std::string& fontFile, double size, const std::string& text,
                         const Color& c, double left, double top, double opacity, double scaleY) {
+  if (collecting_) return;
   if (text.empty() || size <= 0 || opacity <= 0) return;
   double em = size * std::abs(scaleY);
   int px = std::max(1, static_cast<int>(std::lround(em * sy_)));
@@ -437,7 +525,17 @@ void Renderer::drawTree(const DisplayObject& root) {
   SDL_GetRendererOutputSize(sdl_, &ow, &oh);
   view_ = {originX_, originY_, originX_ + ow / sx_, originY_ + oh / sy_};
   Affine world = root.parent() ? root.parent()->worldTransform() : Affine{};
-  root.draw(*this, world.then(root.localTransform()), root.alpha);
+  Affine at = world.then(root.localTransform());
+  // A first pass finds the pictures this frame shows at a size not made
+  // yet; they are decoded and scaled side by side before the frame draws.
+  collecting_ = true;
+  root.draw(*this, at, root.alpha);
+  collecting_ = false;
+  scaleSideBySide();
+  root.draw(*this, at, root.alpha);
+  for (auto& [k, unused] : ready_)
+    if (unused.tex) SDL_DestroyTexture(unused.tex);
+  ready_.clear();
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/display/bounds.h"
@@ -59,6 +60,9 @@ class Renderer {
   // output and the current clip: what does not is neither drawn nor given
   // a texture.
   bool visible(const Bounds& b) const;
+  // True during a frame's first pass, which only looks for pictures to
+  // prepare: what draws nothing else may skip its work.
+  bool collecting() const { return collecting_; }
   // Draws a whole tree (the stage, or any group as root).
   void drawTree(const DisplayObject& root);
   // A renderer kept for a whole run (a window's) holds its pictures as
@@ -86,9 +90,36 @@ class Renderer {
   // pixels, kept while drawn at that size; nullptr where a scaled blit of
   // the decoded texture serves instead (a size that changes every frame,
   // or larger than the output would ever show).
-  Scaled* scaledTexture(const std::string& path, const SheetFrame* frame, int w, int h);
+  // `collect`: only notes the picture as a job of the frame's first pass.
+  Scaled* scaledTexture(const std::string& path, const SheetFrame* frame, int w, int h,
+                        bool collect = false);
   // Decodes and scales; `bake` is multiplied into the alpha of its pixels.
   Scaled makeScaled(const std::string& path, const SheetFrame* frame, int w, int h, int bake);
+  // makeScaled in three steps: the texture locked for writing, the decoding
+  // and scaling (safe on another thread), and the texture made whole.
+  struct ScaleJob {
+    std::string path;
+    bool hasFrame = false;
+    int frameX = 0, frameY = 0, frameW = 0, frameH = 0;
+    int w = 0, h = 0, bake = 255;
+    SDL_Texture* tex = nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    SDL_Surface* out = nullptr;
+    bool ownsOut = false, ok = false, opaque = false;
+    std::string decodedKey;
+    std::string key;
+  };
+  ScaleJob startScaling(const std::string& path, const SheetFrame* frame, int w, int h, int bake);
+  void runScaling(ScaleJob& job);
+  Scaled finishScaling(ScaleJob& job);
+  // Runs the jobs of the first pass on a few threads; their textures wait
+  // in ready_ for the pass that draws.
+  void scaleSideBySide();
+  bool collecting_ = false;
+  std::vector<ScaleJob> jobs_;
+  std::unordered_set<std::string> jobKeys_;
+  std::unordered_map<std::string, Scaled> ready_;
   struct Px {
     float x, y, w, h;
   };
@@ -149,6 +180,8 @@ class SurfaceCache {
   std::optional<std::pair<int, int>> pixelSize(const std::string& path);
 
  private:
+  // Keeps `s` under `key`, or frees it for the one already kept there.
+  SDL_Surface* keep(const std::string& key, SDL_Surface* s);
   std::mutex mutex_;
   std::unordered_map<std::string, SDL_Surface*> surfaces_;
   std::unordered_map<std::string, std::pair<int, int>> sizes_;
