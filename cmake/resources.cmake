@@ -3,7 +3,7 @@
 set(ORANTIA_FONT_MAP ${CMAKE_SOURCE_DIR}/cmake/fonts.txt)
 add_custom_target(orantia_resources ALL
   COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR}/resources -DDST=${CMAKE_BINARY_DIR}/resources
-          -DFONT_MAP=${ORANTIA_FONT_MAP} -DLICENCE_MAP=${CMAKE_SOURCE_DIR}/cmake/font-licences.txt -P ${CMAKE_SOURCE_DIR}/cmake/copy_resources.cmake
+          -DFONT_MAP=${ORANTIA_FONT_MAP} -P ${CMAKE_SOURCE_DIR}/cmake/copy_resources.cmake
   COMMENT "Laying out resources"
   VERBATIM)
 add_dependencies(orantia orantia_resources)

@@ -28,7 +28,7 @@ dpkg-deb -x "$deb" "$root"
 for f in usr/bin/orantia usr/share/applications/orantia.desktop \
   usr/share/metainfo/app.orantia.Orantia.metainfo.xml \
   usr/share/icons/hicolor/48x48/apps/orantia.png usr/share/icons/hicolor/256x256/apps/orantia.png \
-  usr/share/orantia/fonts/OpenSans-Regular.ttf usr/share/orantia/fonts/OpenSans-LICENCE.txt \
+  usr/share/orantia/fonts/OpenSans-Regular.ttf usr/share/orantia/fonts/LICENSE-OpenSans.txt \
   usr/share/orantia/scripts/textrender/fontmetrics.txt; do
   [[ -e "$root/$f" ]] || fail "the package lacks $f"
 done

@@ -19,18 +19,13 @@ cat >"$work/fonts.txt" <<EOF
 Uno-Regular $work/sys/Face-Regular.ttf
 licence LICENSE-Uno.txt $work/sys/copyright
 EOF
-cat >"$work/licences.txt" <<EOF
-# Licencias de las caras: «Ñ», á
-Uno $work/sys/copyright
-EOF
 run() {
-  cmake -DSRC="$work/src" -DDST="$work/dst" -DFONT_MAP="$work/fonts.txt" \
-    -DLICENCE_MAP="$work/licences.txt" -P "$src/cmake/copy_resources.cmake" 2>&1
+  cmake -DSRC="$work/src" -DDST="$work/dst" -DFONT_MAP="$work/fonts.txt" -P "$src/cmake/copy_resources.cmake" 2>&1
 }
 
 out=$(run) || fail "the script failed: $out"
 [[ -z "$out" ]] || fail "the script said: $out"
-for f in assets/a.txt fonts/Uno-Regular.ttf fonts/LICENSE-Uno.txt fonts/Uno-LICENCE.txt; do
+for f in assets/a.txt fonts/Uno-Regular.ttf fonts/LICENSE-Uno.txt; do
   [[ -f "$work/dst/$f" ]] || fail "no $f laid out"
 done
 [[ "$(cat "$work/dst/fonts/Uno-Regular.ttf")" == face ]] || fail "the face is not its file"
