@@ -436,6 +436,10 @@ void Renderer::scaleSideBySide() {
   if (jobs.empty()) return;
   size_t threads = std::min<size_t>(jobs.size(), 4);
   if (threads > 1) {
+    // SDL_image sets up its decoders on first use, which is not safe on
+    // several threads at once: done here first, once.
+    static const int ready = IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    (void)ready;
     std::atomic<size_t> next{0};
     auto work = [&] {
       for (size_t i = next++; i < jobs.size(); i = next++) runScaling(jobs[i]);
