@@ -80,11 +80,14 @@ nlohmann::json describeLayout(const textrender::ResultGroup& result) {
   double bx = b.empty() ? result.x : b.xMin, by = b.empty() ? result.y : b.yMin;
   out["bounds"] = {{"x", bx}, {"y", by}, {"width", b.width()}, {"height", b.height()}};
   nlohmann::json pieces = nlohmann::json::array();
-  for (const textrender::PieceRecord& piece : result.records) {
+  std::vector<textrender::PiecePlace> places = textrender::piecePlaces(result);
+  for (size_t i = 0; i < result.records.size(); ++i) {
+    const textrender::PieceRecord& piece = result.records[i];
+    const textrender::PiecePlace& place = places[i];
     nlohmann::json j{{"text", piece.text},
-                     {"x", piece.left},
-                     {"y", piece.bottom},
-                     {"width", piece.width},
+                     {"x", place.left},
+                     {"y", place.bottom},
+                     {"width", place.width},
                      {"font", piece.font},
                      {"size", piece.size},
                      {"color", colorJson(piece.color)},

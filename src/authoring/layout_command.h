@@ -15,7 +15,7 @@ int runLayoutCommand(const LayoutOptions& o);
 
 // The result as JSON: yAdjustment, bounds and the pieces in the order laid,
 // made from the engine's piece records, each with the bottom-left corner of
-// what it draws in the result's space as the result was returned.
+// what it draws in the result's space.
 nlohmann::json describeLayout(const textrender::ResultGroup& result);
 
 }  // namespace authoring

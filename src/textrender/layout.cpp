@@ -262,8 +262,7 @@ class Engine {
   std::shared_ptr<Piece> place(PieceRecord record, std::shared_ptr<platform::DisplayObject> body,
                                double x, double lineY, Align alignment, bool marked = false);
   void recordPiece(const PieceRecord& piece, double xOffset, bool endsLine);
-  // Where each piece lies in the finished result.
-  void locatePieces();
+
   void linkTreatment(const std::shared_ptr<Piece>& piece, html::Element* el, const std::string& tag,
                      const std::string& text);
   void alignmentPass();
@@ -407,7 +406,6 @@ void Engine::run(const std::string& prepared, double callWidth,
   result_->anchorChildren = true;
   result_->anchorX = 0;
   result_->anchorY = 0;
-  locatePieces();
 
   if (!st_.renderFromCache && caching) {
     if (st_.wrapCache.empty()) st_.wrapCache.push_back(Json{{"text", ""}, {"width", ""}});
@@ -1188,33 +1186,6 @@ void Engine::linkTreatment(const std::shared_ptr<Piece>& piece, html::Element* e
   piece->addTouchListener([](platform::TouchEvent&) { return true; });
 }
 
-void Engine::locatePieces() {
-  // Each group's own placement once: a group placed by its content's box
-  // measures that box to give it.
-  std::unordered_map<const platform::DisplayObject*, platform::Affine> local;
-  auto transformOf = [&local](const platform::DisplayObject& o) {
-    auto [it, added] = local.try_emplace(&o);
-    if (added) it->second = o.localTransform();
-    return it->second;
-  };
-  const platform::Affine resultT = result_->localTransform();
-  for (size_t i = 0; i < result_->records.size() && i < result_->pieces.size(); ++i) {
-    auto piece = result_->pieces[i].lock();
-    if (!piece || !piece->body) continue;
-    // From the piece up to the result's parent, composed in that order.
-    platform::Affine t = piece->localTransform();
-    for (const platform::Group* g = piece->parent(); g && g != result_.get(); g = g->parent())
-      t = transformOf(*g).then(t);
-    t = resultT.then(t);
-    const auto& body = *piece->body;
-    platform::Affine bt = t.then(body.localTransform());
-    PieceRecord& r = result_->records[i];
-    r.left = bt.applyX(body.boxLeft());
-    r.bottom = bt.applyY(body.boxTop() + body.height());
-    r.width = body.scaledWidth() * t.sx;
-  }
-}
-
 void Engine::alignmentPass() {
   for (auto& [index, group] : lines_) {
     const LineStats& s = stats_[index];
@@ -1258,6 +1229,33 @@ std::shared_ptr<Piece> makePiece(platform::text::FontRegistry& fonts, const Piec
   if (body) piece->add(body);
   piece->body = std::move(body);
   return piece;
+}
+
+std::vector<PiecePlace> piecePlaces(const ResultGroup& result) {
+  std::vector<PiecePlace> places(result.records.size());
+  // Each group's own placement once: a group placed by its content's box
+  // measures that box to give it.
+  std::unordered_map<const platform::DisplayObject*, platform::Affine> local;
+  auto transformOf = [&local](const platform::DisplayObject& o) {
+    auto [it, added] = local.try_emplace(&o);
+    if (added) it->second = o.localTransform();
+    return it->second;
+  };
+  const platform::Affine resultT = result.localTransform();
+  for (size_t i = 0; i < places.size() && i < result.pieces.size(); ++i) {
+    auto piece = result.pieces[i].lock();
+    if (!piece || !piece->body) continue;
+    // From the piece up to the result's parent, composed in that order.
+    platform::Affine t = piece->localTransform();
+    for (const platform::Group* g = piece->parent(); g && g != &result; g = g->parent())
+      t = transformOf(*g).then(t);
+    t = resultT.then(t);
+    const auto& body = *piece->body;
+    platform::Affine bt = t.then(body.localTransform());
+    places[i] = {bt.applyX(body.boxLeft()), bt.applyY(body.boxTop() + body.height()),
+                 body.scaledWidth() * t.sx};
+  }
+  return places;
 }
 
 EngineState& engineState(platform::Runtime& rt) {

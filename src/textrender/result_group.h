@@ -33,9 +33,6 @@ struct PieceRecord {
   std::array<double, 4> color{0, 0, 0, 255};
   double x = 0, y = 0;  // in its line group, as placed
   int line = 0;         // line group number, counted from 1 through the whole result
-  // Where the piece lies in the result as it is returned: the left and the
-  // bottom edge of what it draws, and its width.
-  double left = 0, bottom = 0, width = 0;
   // Links only.
   std::string id;
   std::shared_ptr<html::Attributes> attributes;
@@ -101,5 +98,14 @@ class ResultGroup : public platform::Group {
   std::vector<std::weak_ptr<Piece>> pieces;
   std::vector<PieceRecord> records;
 };
+
+// Where a laid piece lies in the result, in the result's parent's space:
+// the left and the bottom edge of what it draws, and its width.
+struct PiecePlace {
+  double left = 0, bottom = 0, width = 0;
+};
+// The place of each record of the result, in their order; worked out from
+// the line groups when asked, as a layout itself has no need of it.
+std::vector<PiecePlace> piecePlaces(const ResultGroup& result);
 
 }  // namespace textrender
