@@ -125,6 +125,10 @@ class Summary : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  if (world().pages.empty()) {
+    std::cerr << "cache_bench: no pages to lay out" << std::endl;
+    return 1;
+  }
   Summary summary;
   benchmark::RunSpecifiedBenchmarks(&summary);
   benchmark::Shutdown();
