@@ -222,9 +222,16 @@ bool Runtime::saveGroup(const DisplayObject& g, const std::string& file, double 
 }
 
 bool Runtime::snapshot(const std::string& file, std::string* why) {
-  Bounds area{0, 0, contentWidth(), contentHeight()};
-  double scale = std::max(0.25, std::min(pixelsPerUnitX(), pixelsPerUnitY()));
-  return saveRegion(*surfaces_, *stage_, area, scale, background, file, why);
+  // The screen's own pixels, the content fitted in as a window of that size
+  // draws it.
+  int w = isLandscape() ? system_.pixelHeight : system_.pixelWidth;
+  int h = isLandscape() ? system_.pixelWidth : system_.pixelHeight;
+  if (w <= 0 || h <= 0) {
+    w = static_cast<int>(std::lround(contentWidth()));
+    h = static_cast<int>(std::lround(contentHeight()));
+  }
+  return saveScreen(*surfaces_, *stage_, contentWidth(), contentHeight(), w, h, background, file,
+                    why);
 }
 
 }  // namespace platform

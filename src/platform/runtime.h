@@ -140,7 +140,12 @@ class Runtime {
   using SystemListener = std::function<void(const std::string&)>;
   void addSystemListener(std::weak_ptr<void> owner, SystemListener l);
   // The app going to the background or coming back (a phone's lifecycle).
-  void suspend() { systemEvent(kApplicationSuspend); }
+  // Touches under way are cancelled first: a finger held at suspend fires
+  // no tap on resume.
+  void suspend() {
+    input_.cancelAll(now());
+    systemEvent(kApplicationSuspend);
+  }
   void resume() { systemEvent(kApplicationResume); }
   // A key by name ("left", "right", "up", "down", "escape", "back", "r"),
   // offered to the newest listener first; true when one handled it. What a
@@ -178,8 +183,9 @@ class Runtime {
   void tap(double x, double y);
   void drag(double x1, double y1, double x2, double y2, double ms);
 
-  // Draws the stage to a picture file at the screen's pixel scale; on
-  // failure the reason goes to `why` when given, else to the console.
+  // Draws the stage to a picture file of the screen's pixel size, as a
+  // window of that size shows it; on failure the reason goes to `why` when
+  // given, else to the console.
   bool snapshot(const std::string& file, std::string* why = nullptr);
   // Saves a group's bounds (content units) as a picture file at `scale`.
   bool saveGroup(const DisplayObject& g, const std::string& file, double scale = 1);

@@ -148,3 +148,41 @@ TEST(Render, PicturesSideBySideLeaveNoSeam) {
   ASSERT_NE(px.s, nullptr);
   for (int x = 11; x < 79; ++x) EXPECT_GT(px.at(x, 10).r, 200) << "seam at column " << x;
 }
+
+TEST(Render, SnapshotOfAScreenOfAnotherShapeIsLetterboxedAsTheWindowDrawsIt) {
+  struct Case {
+    int pw, ph;
+    int contentLeft, contentTop, contentRight, contentBottom;  // pixels
+  };
+  // 200 x 100 content; a screen too tall, and one too wide, for it.
+  const Case cases[] = {{400, 400, 0, 100, 400, 300}, {800, 200, 200, 0, 600, 200}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.pw << "x" << c.ph);
+    harness::TempDir dir;
+    harness::App app(
+        {.contentWidth = 200, .contentHeight = 100, .pixelWidth = c.pw, .pixelHeight = c.ph});
+    app->background = {0, 0, 1, 1};
+    auto content = newRect(100, 50, 200, 100, app->stage().get());
+    content->fill = {1, 0, 0, 1};
+    // Beyond the content area (a page beside the one shown): never on a bar.
+    auto beside = newRect(300, 50, 200, 300, app->stage().get());
+    beside->fill = {0, 1, 0, 1};
+    std::string file = (dir.path() / "frame.png").string();
+    ASSERT_TRUE(app->snapshot(file));
+    Pixels px(file);
+    ASSERT_NE(px.s, nullptr);
+    EXPECT_EQ(px.s->w, c.pw);
+    EXPECT_EQ(px.s->h, c.ph);
+    int wrong = 0;
+    for (int y = 0; y < c.ph; y += 5)
+      for (int x = 0; x < c.pw; x += 5) {
+        bool inside =
+            x >= c.contentLeft && x < c.contentRight && y >= c.contentTop && y < c.contentBottom;
+        SDL_Color p = px.at(x, y);
+        bool ok =
+            inside ? (p.r == 255 && p.g == 0 && p.b == 0) : (p.r == 0 && p.g == 0 && p.b == 255);
+        if (!ok) ++wrong;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+}

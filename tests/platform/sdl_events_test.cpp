@@ -148,3 +148,93 @@ TEST(SdlEvents, KeysReachTheRuntimeByNameOncePerPress) {
   EXPECT_FALSE(app->key("escape"));
   EXPECT_FALSE(app->quitting());
 }
+
+TEST(SdlEvents, TouchesAreMappedThroughTheLetterboxedContentArea) {
+  struct Case {
+    const char* name;
+    int w, h, pw, ph;  // window points and output pixels
+    int downX, downY, upX, upY;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      // 720 x 1280 content in a 1000 x 640 window: scale 0.5, bars of 320 on each side.
+      {"wide window", 1000, 640, 0, 0, 500, 320, 660, 320, {"began 0 360 640", "ended 0 680 640"}},
+      // 360 x 1000 window: scale 0.5, bars of 180 above and below.
+      {"tall window", 360, 1000, 0, 0, 90, 180, 90, 820, {"began 0 180 0", "ended 0 180 1280"}},
+      // A high-density display: 2 pixels a point, the same fit in pixels.
+      {"double density",
+       1000,
+       640,
+       2000,
+       1280,
+       500,
+       320,
+       500,
+       480,
+       {"began 0 360 640", "ended 0 360 960"}},
+      // A press on a bar touches nothing, nor its release.
+      {"press on a bar", 1000, 640, 0, 0, 100, 320, 500, 320, {}},
+      // Dragged out over a bar, the touch stays at the content's edge.
+      {"dragged onto a bar",
+       1000,
+       640,
+       0,
+       0,
+       500,
+       320,
+       990,
+       10,
+       {"began 0 360 640", "ended 0 720 20"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    harness::App app;
+    TouchLog log(app);
+    sdl::EventTranslator events(app.rt());
+    events.setWindowSize(c.w, c.h, c.pw, c.ph);
+    events.handle(mouseButton(SDL_MOUSEBUTTONDOWN, c.downX, c.downY));
+    events.handle(mouseButton(SDL_MOUSEBUTTONUP, c.upX, c.upY));
+    EXPECT_EQ(log.lines, c.expected);
+  }
+}
+
+TEST(SdlEvents, FingersAreMappedThroughTheLetterboxAndIgnoredOnItsBars) {
+  harness::App app;
+  TouchLog log(app);
+  sdl::EventTranslator events(app.rt());
+  events.setWindowSize(1000, 640);                       // bars of 320 points left and right
+  events.handle(finger(SDL_FINGERDOWN, 3, 0.1f, 0.5f));  // on the left bar
+  events.handle(finger(SDL_FINGERUP, 3, 0.5f, 0.5f));
+  events.handle(finger(SDL_FINGERDOWN, 4, 0.5f, 0.25f));
+  events.handle(finger(SDL_FINGERUP, 4, 0.95f, 0.25f));
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"began 0 360 320", "ended 0 720 320"}));
+}
+
+TEST(SdlEvents, AFingerHeldAtSuspendIsCancelledAndFiresNoTapOnResume) {
+  harness::App app;
+  TouchLog log(app);
+  int taps = 0;
+  log.target->addTapListener([&](TapEvent&) {
+    ++taps;
+    return true;
+  });
+  sdl::EventTranslator events(app.rt());
+  events.setWindowSize(720, 1280);
+  events.handle(finger(SDL_FINGERDOWN, 8, 0.5f, 0.5f));
+  events.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 100));
+  events.handle(finger(SDL_FINGERMOTION, 8, 0.5f, 0.55f));
+  events.handle(plain(SDL_APP_WILLENTERBACKGROUND));
+  events.handle(plain(SDL_APP_DIDENTERFOREGROUND));
+  // What the phone and the mouse report after it belongs to no touch.
+  events.handle(finger(SDL_FINGERUP, 8, 0.5f, 0.55f));
+  events.handle(mouseButton(SDL_MOUSEBUTTONUP, 100, 100));
+  EXPECT_EQ(taps, 0);
+  EXPECT_EQ(log.lines,
+            (std::vector<std::string>{"began 0 360 640", "began 1 100 100", "moved 0 360 704",
+                                      "cancelled 0 360 704", "cancelled 1 100 100"}));
+  // A new finger is touch 0 again, and its tap counts.
+  events.handle(finger(SDL_FINGERDOWN, 9, 0.5f, 0.5f));
+  events.handle(finger(SDL_FINGERUP, 9, 0.5f, 0.5f));
+  EXPECT_EQ(taps, 1);
+  EXPECT_EQ(log.lines.back(), "ended 0 360 640");
+}

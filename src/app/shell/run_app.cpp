@@ -103,7 +103,9 @@ int runApp(const RunOptions& o, const std::string& programPath) {
   if (video) {
     window = std::make_unique<platform::sdl::Window>(rt);
     std::string why;
-    if (!window->open(o.screenWidth, o.screenHeight, "Orantia", why)) {
+    std::string config =
+        platform::configDir(o.dataDir.empty() ? "" : std::filesystem::absolute(o.dataDir).string());
+    if (!window->open(o.screenWidth, o.screenHeight, "Orantia", config, why)) {
       std::cerr << "orantia: cannot open a window (" << why
                 << "). Run with --headless to use the app without a window." << std::endl;
       return 1;

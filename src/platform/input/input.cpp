@@ -71,6 +71,12 @@ std::shared_ptr<DisplayObject> Input::focus(int id) const {
   return it == focus_.end() ? nullptr : it->second.lock();
 }
 
+void Input::cancelAll(double timeMs) {
+  std::vector<std::pair<int, Active>> under;
+  for (const auto& entry : active_) under.push_back(entry);
+  for (const auto& [id, a] : under) touch(Phase::Cancelled, a.x, a.y, id, timeMs);
+}
+
 void Input::touch(Phase phase, double x, double y, int id, double timeMs) {
   if (phase == Phase::Began) {
     active_[id] = Active{x, y, timeMs};
@@ -79,6 +85,8 @@ void Input::touch(Phase phase, double x, double y, int id, double timeMs) {
   auto a = active_.find(id);
   if (a == active_.end()) return;  // a move or end without a beginning
   if (std::hypot(x - a->second.xStart, y - a->second.yStart) > kTapSlop) a->second.moved = true;
+  a->second.x = x;
+  a->second.y = y;
   TouchEvent e;
   e.phase = phase;
   e.x = x;

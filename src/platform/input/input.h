@@ -20,6 +20,10 @@ class Input {
   void clearModalRoot() { modal_.reset(); }
 
   void touch(Phase phase, double x, double y, int id, double timeMs);
+  // Ends every touch under way as cancelled, where it last was: no tap comes
+  // of it, and its later moves and end are ignored (the app went to the
+  // background under a finger).
+  void cancelAll(double timeMs);
   void setFocus(const std::shared_ptr<DisplayObject>& obj, int id = 0);
   std::shared_ptr<DisplayObject> focus(int id = 0) const;
   // Objects that would get a touch at (x, y), front first.
@@ -32,6 +36,7 @@ class Input {
   struct Active {
     double xStart, yStart, startTime;
     bool moved = false;
+    double x = xStart, y = yStart;  // where it was last
   };
   std::shared_ptr<Group> stage_;
   std::weak_ptr<Group> modal_;

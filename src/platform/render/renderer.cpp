@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <mutex>
 #include <thread>
@@ -609,8 +610,11 @@ std::optional<std::string> encode(SDL_Surface* surface, const std::string& ext, 
 
 }  // namespace
 
-bool saveRegion(SurfaceCache& surfaces, const DisplayObject& root, const Bounds& area, double scale,
-                const Color& background, const std::string& file, std::string* why) {
+namespace {
+// Draws into a fresh w x h picture with `draw` and saves it by the file's
+// extension.
+bool savePicture(SurfaceCache& surfaces, int w, int h, const std::string& file, std::string* why,
+                 const std::function<void(Renderer&)>& draw) {
   std::string reason;
   auto fail = [&](std::string r) {
     if (why)
@@ -619,9 +623,6 @@ bool saveRegion(SurfaceCache& surfaces, const DisplayObject& root, const Bounds&
       std::cout << "WARNING: cannot save picture " << file << ": " << r << std::endl;
     return false;
   };
-  if (area.empty()) return fail("the area to draw is empty");
-  int w = std::max(1, static_cast<int>(std::lround(area.width() * scale)));
-  int h = std::max(1, static_cast<int>(std::lround(area.height() * scale)));
   if (w > kMaxPictureSide || h > kMaxPictureSide)
     return fail("the picture would be " + std::to_string(w) + "x" + std::to_string(h) +
                 " pixels, more than " + std::to_string(kMaxPictureSide) + " on a side");
@@ -630,10 +631,8 @@ bool saveRegion(SurfaceCache& surfaces, const DisplayObject& root, const Bounds&
   std::optional<std::string> bytes;
   if (SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface)) {
     {
-      Renderer r(sdl, surfaces, scale, scale);
-      r.setOrigin(area.xMin, area.yMin);
-      r.clear(background);
-      r.drawTree(root);
+      Renderer r(sdl, surfaces, 1, 1);
+      draw(r);
       SDL_RenderPresent(sdl);
     }
     SDL_DestroyRenderer(sdl);
@@ -647,6 +646,48 @@ bool saveRegion(SurfaceCache& surfaces, const DisplayObject& root, const Bounds&
   if (!bytes) return fail(reason);
   if (auto err = replaceFile(file, *bytes)) return fail(*err);
   return true;
+}
+}  // namespace
+
+bool saveRegion(SurfaceCache& surfaces, const DisplayObject& root, const Bounds& area, double scale,
+                const Color& background, const std::string& file, std::string* why) {
+  if (area.empty()) {
+    if (why)
+      *why = "the area to draw is empty";
+    else
+      std::cout << "WARNING: cannot save picture " << file << ": the area to draw is empty"
+                << std::endl;
+    return false;
+  }
+  int w = std::max(1, static_cast<int>(std::lround(area.width() * scale)));
+  int h = std::max(1, static_cast<int>(std::lround(area.height() * scale)));
+  return savePicture(surfaces, w, h, file, why, [&](Renderer& r) {
+    r.setScale(scale, scale);
+    r.setOrigin(area.xMin, area.yMin);
+    r.clear(background);
+    r.drawTree(root);
+  });
+}
+
+bool saveScreen(SurfaceCache& surfaces, const DisplayObject& stage, double contentWidth,
+                double contentHeight, int outWidth, int outHeight, const Color& background,
+                const std::string& file, std::string* why) {
+  int w = std::max(1, outWidth), h = std::max(1, outHeight);
+  Viewport v = fitContent(contentWidth, contentHeight, w, h);
+  return savePicture(surfaces, w, h, file, why,
+                     [&](Renderer& r) { r.drawScreen(stage, v, background); });
+}
+
+void Renderer::drawScreen(const DisplayObject& stage, const Viewport& v, const Color& background) {
+  double sx = v.width / v.contentWidth, sy = v.height / v.contentHeight;
+  setScale(sx, sy);
+  setOrigin(-v.x / sx, -v.y / sy);
+  clear(background);
+  // What lies beyond the content area (a page beside the one shown, an
+  // overlay sliding in) stays off the bars.
+  pushClip(Bounds{0, 0, v.contentWidth, v.contentHeight});
+  drawTree(stage);
+  popClip();
 }
 
 }  // namespace platform

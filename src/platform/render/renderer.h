@@ -13,6 +13,7 @@
 #include "platform/display/bounds.h"
 #include "platform/display/color.h"
 #include "platform/display/display_object.h"
+#include "platform/display/viewport.h"
 #include "platform/render/glyph_atlas.h"
 
 struct SDL_Renderer;
@@ -65,6 +66,10 @@ class Renderer {
   bool collecting() const { return collecting_; }
   // Draws a whole tree (the stage, or any group as root).
   void drawTree(const DisplayObject& root);
+  // Draws the stage as a screen shows it: the content area fitted into the
+  // output by `v`, the bars and anything beyond the content area in the
+  // background colour. A window and a snapshot both draw through here.
+  void drawScreen(const DisplayObject& stage, const Viewport& v, const Color& background);
   // A renderer kept for a whole run (a window's) holds its pictures as
   // textures only, and lets the decoded surfaces go.
   void setKeepsSurfaces(bool keep) { keepSurfaces_ = keep; }
@@ -202,5 +207,10 @@ inline constexpr int kMaxPictureSide = 16384;
 // when given, else to the console.
 bool saveRegion(SurfaceCache& surfaces, const DisplayObject& root, const Bounds& area, double scale,
                 const Color& background, const std::string& file, std::string* why = nullptr);
+// Saves the stage as a screen of outWidth x outHeight pixels shows it (see
+// Renderer::drawScreen), in the same ways.
+bool saveScreen(SurfaceCache& surfaces, const DisplayObject& stage, double contentWidth,
+                double contentHeight, int outWidth, int outHeight, const Color& background,
+                const std::string& file, std::string* why = nullptr);
 
 }  // namespace platform

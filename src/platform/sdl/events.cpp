@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/display/viewport.h"
 #include "platform/runtime.h"
 
 namespace platform::sdl {
@@ -27,17 +28,25 @@ std::string keyName(SDL_Keycode key) {
   }
 }
 
-void EventTranslator::setWindowSize(int width, int height) {
+void EventTranslator::setWindowSize(int width, int height, int pixelWidth, int pixelHeight) {
   width_ = std::max(1, width);
   height_ = std::max(1, height);
+  pixelWidth_ = pixelWidth > 0 ? pixelWidth : width_;
+  pixelHeight_ = pixelHeight > 0 ? pixelHeight : height_;
 }
 
-std::pair<double, double> EventTranslator::fromWindow(int x, int y) const {
-  return {x * rt_.contentWidth() / width_, y * rt_.contentHeight() / height_};
+std::optional<std::pair<double, double>> EventTranslator::fromWindow(double x, double y,
+                                                                     bool clamp) const {
+  Viewport v = fitContent(rt_.contentWidth(), rt_.contentHeight(), pixelWidth_, pixelHeight_);
+  // Window points to output pixels, then through the letterbox.
+  double px = x * pixelWidth_ / width_, py = y * pixelHeight_ / height_;
+  if (clamp) return v.toContentClamped(px, py);
+  return v.toContent(px, py);
 }
 
-std::pair<double, double> EventTranslator::fromNormalized(float x, float y) const {
-  return {x * rt_.contentWidth(), y * rt_.contentHeight()};
+std::optional<std::pair<double, double>> EventTranslator::fromNormalized(float x, float y,
+                                                                         bool clamp) const {
+  return fromWindow(static_cast<double>(x) * width_, static_cast<double>(y) * height_, clamp);
 }
 
 int EventTranslator::takeId() {
@@ -65,6 +74,11 @@ void EventTranslator::handle(const SDL_Event& ev) {
       // A phone sends both; the app hears of it once.
       if (!suspended_) {
         suspended_ = true;
+        // The runtime cancels the touches; their late moves and ends are
+        // not ours any more either.
+        mouseId_ = -1;
+        fingers_.clear();
+        usedIds_.clear();
         rt_.suspend();
       }
       break;
@@ -79,40 +93,43 @@ void EventTranslator::handle(const SDL_Event& ev) {
     case SDL_MOUSEBUTTONDOWN:
       if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID &&
           mouseId_ < 0) {
+        // A press on the bars beside the picture touches nothing.
+        auto at = fromWindow(ev.button.x, ev.button.y, false);
+        if (!at) break;
         mouseId_ = takeId();
-        auto [x, y] = fromWindow(ev.button.x, ev.button.y);
-        rt_.touch(Phase::Began, x, y, mouseId_);
+        rt_.touch(Phase::Began, at->first, at->second, mouseId_);
       }
       break;
     case SDL_MOUSEMOTION:
       if (mouseId_ >= 0 && ev.motion.which != SDL_TOUCH_MOUSEID) {
-        auto [x, y] = fromWindow(ev.motion.x, ev.motion.y);
-        rt_.touch(Phase::Moved, x, y, mouseId_);
+        auto at = fromWindow(ev.motion.x, ev.motion.y, true);
+        rt_.touch(Phase::Moved, at->first, at->second, mouseId_);
       }
       break;
     case SDL_MOUSEBUTTONUP:
       if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID &&
           mouseId_ >= 0) {
-        auto [x, y] = fromWindow(ev.button.x, ev.button.y);
+        auto at = fromWindow(ev.button.x, ev.button.y, true);
         int id = mouseId_;
         mouseId_ = -1;
         usedIds_.erase(id);
-        rt_.touch(Phase::Ended, x, y, id);
+        rt_.touch(Phase::Ended, at->first, at->second, id);
       }
       break;
     case SDL_FINGERDOWN: {
       if (fingers_.count(ev.tfinger.fingerId)) break;
+      auto at = fromNormalized(ev.tfinger.x, ev.tfinger.y, false);
+      if (!at) break;
       int id = takeId();
       fingers_[ev.tfinger.fingerId] = id;
-      auto [x, y] = fromNormalized(ev.tfinger.x, ev.tfinger.y);
-      rt_.touch(Phase::Began, x, y, id);
+      rt_.touch(Phase::Began, at->first, at->second, id);
       break;
     }
     case SDL_FINGERMOTION: {
       auto it = fingers_.find(ev.tfinger.fingerId);
       if (it == fingers_.end()) break;
-      auto [x, y] = fromNormalized(ev.tfinger.x, ev.tfinger.y);
-      rt_.touch(Phase::Moved, x, y, it->second);
+      auto at = fromNormalized(ev.tfinger.x, ev.tfinger.y, true);
+      rt_.touch(Phase::Moved, at->first, at->second, it->second);
       break;
     }
     case SDL_FINGERUP: {
@@ -121,8 +138,8 @@ void EventTranslator::handle(const SDL_Event& ev) {
       int id = it->second;
       fingers_.erase(it);
       usedIds_.erase(id);
-      auto [x, y] = fromNormalized(ev.tfinger.x, ev.tfinger.y);
-      rt_.touch(Phase::Ended, x, y, id);
+      auto at = fromNormalized(ev.tfinger.x, ev.tfinger.y, true);
+      rt_.touch(Phase::Ended, at->first, at->second, id);
       break;
     }
     case SDL_KEYDOWN:

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
+#include "platform/display/viewport.h"
 #include "platform/render/renderer.h"
 #include "platform/runtime.h"
+#include "platform/sdl/window_state.h"
 
 namespace platform::sdl {
 
@@ -40,23 +43,49 @@ Video::~Video() {
 Window::Window(Runtime& rt) : rt_(rt), events_(rt) {}
 
 Window::~Window() {
+  if (window_) rememberState();
   renderer_.reset();
   if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
   if (window_) SDL_DestroyWindow(window_);
 }
 
-bool Window::open(int pixelWidth, int pixelHeight, const std::string& title, std::string& why) {
+namespace {
+Rect usableBounds(int display) {
+  SDL_Rect r{0, 0, 1280, 800};
+  if (SDL_GetDisplayUsableBounds(display, &r) != 0) SDL_GetDisplayBounds(display, &r);
+  return {r.x, r.y, r.w, r.h};
+}
+
+std::vector<Rect> displays() {
+  std::vector<Rect> all;
+  int n = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < n; ++i) all.push_back(usableBounds(i));
+  return all;
+}
+}  // namespace
+
+bool Window::open(int pixelWidth, int pixelHeight, const std::string& title,
+                  const std::string& configDir, std::string& why) {
   rt_.system().pixelWidth = pixelWidth;
   rt_.system().pixelHeight = pixelHeight;
   int w = rt_.isLandscape() ? pixelHeight : pixelWidth;
   int h = rt_.isLandscape() ? pixelWidth : pixelHeight;
   // Keep the window on the screen: a simulated phone is shown scaled down.
-  SDL_Rect usable{0, 0, 1280, 800};
-  SDL_GetDisplayUsableBounds(0, &usable);
+  Rect usable = usableBounds(0);
   double fit = std::min({1.0, (usable.w - 40.0) / w, (usable.h - 60.0) / h});
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             std::max(1, static_cast<int>(w * fit)),
-                             std::max(1, static_cast<int>(h * fit)),
+  Rect place{0, 0, std::max(1, static_cast<int>(w * fit)), std::max(1, static_cast<int>(h * fit))};
+  place.x = usable.x + (usable.w - place.w) / 2;
+  place.y = usable.y + (usable.h - place.h) / 2;
+  bool fullscreen = false;
+  if (!configDir.empty()) {
+    stateFile_ = configDir + "/" + kWindowStateFile;
+    if (auto remembered = loadWindowState(stateFile_)) {
+      place = placeRemembered(remembered->rect, displays());
+      fullscreen = remembered->fullscreen;
+    }
+  }
+  windowed_ = place;
+  window_ = SDL_CreateWindow(title.c_str(), place.x, place.y, place.w, place.h,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_) {
     sdlRenderer_ = createWindowRenderer(window_);
@@ -65,16 +94,80 @@ bool Window::open(int pixelWidth, int pixelHeight, const std::string& title, std
     why = SDL_GetError();
     return false;
   }
+  // A high-density display has more pixels than window points: the screen
+  // the app sees has them too, so that it picks its pictures for them.
+  int pw = 0, ph = 0, ww = 1, wh = 1;
+  SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
+  SDL_GetWindowSize(window_, &ww, &wh);
+  double density = ww > 0 && pw > 0 ? static_cast<double>(pw) / ww : 1;
+  if (density > 1.01) {
+    rt_.system().pixelWidth = static_cast<int>(std::lround(pixelWidth * density));
+    rt_.system().pixelHeight = static_cast<int>(std::lround(pixelHeight * density));
+  }
+  if (fullscreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   rt_.addOrientationListener(alive_, [this] { followOrientation(); });
   return true;
 }
 
+bool Window::fullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+Rect Window::rect() const {
+  Rect r;
+  SDL_GetWindowPosition(window_, &r.x, &r.y);
+  SDL_GetWindowSize(window_, &r.w, &r.h);
+  // A window is placed by its frame but reports where its inside is: the
+  // frame's place is the one to keep, or each run would open it lower by a
+  // title bar.
+  int top = 0, left = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+    r.x -= left;
+    r.y -= top;
+  }
+  return r;
+}
+
+void Window::moveTo(const Rect& r) {
+  SDL_SetWindowSize(window_, r.w, r.h);
+  // Moving a window places its inside, unlike opening one.
+  int top = 0, left = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) != 0) top = left = 0;
+  SDL_SetWindowPosition(window_, r.x + left, r.y + top);
+}
+
+Rect Window::usableArea() const {
+  int d = SDL_GetWindowDisplayIndex(window_);
+  return usableBounds(d < 0 ? 0 : d);
+}
+
+void Window::toggleFullscreen() {
+  bool leaving = fullscreen();
+  SDL_SetWindowFullscreen(window_, leaving ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (leaving) {
+    // Back where it was; turned if the device turned meanwhile.
+    moveTo(windowed_);
+    followOrientation();
+  }
+  rt_.invalidate();
+}
+
 void Window::followOrientation() {
-  int w = 1, h = 1;
-  SDL_GetWindowSize(window_, &w, &h);
-  if ((w > h) == rt_.isLandscape()) return;
-  SDL_SetWindowSize(window_, h, w);
-  SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  // Fullscreen, the content turns inside the screen; the window turns when
+  // it is a window again.
+  if (fullscreen()) return;
+  Rect r = rect();
+  if ((r.w > r.h) == rt_.isLandscape() || r.w == r.h) return;
+  Rect turned = turnedWindow(r, usableArea());
+  moveTo(turned);
+  windowed_ = turned;
+}
+
+void Window::rememberState() {
+  if (stateFile_.empty()) return;
+  bool full = fullscreen();
+  if (!full) windowed_ = rect();
+  saveWindowState(stateFile_, WindowState{windowed_, full});
 }
 
 void Window::drawFrame() {
@@ -85,9 +178,8 @@ void Window::drawFrame() {
     renderer_ = std::make_unique<Renderer>(sdlRenderer_, rt_.surfaces(), 1, 1);
     renderer_->setKeepsSurfaces(false);
   }
-  renderer_->setScale(ow / rt_.contentWidth(), oh / rt_.contentHeight());
-  renderer_->clear(rt_.background);
-  renderer_->drawTree(*rt_.stage());
+  renderer_->drawScreen(*rt_.stage(), fitContent(rt_.contentWidth(), rt_.contentHeight(), ow, oh),
+                        rt_.background);
   SDL_RenderPresent(sdlRenderer_);
 }
 
@@ -133,9 +225,10 @@ void Window::run(const std::function<bool()>& eachFrame, const std::function<dou
       got = SDL_WaitEventTimeout(&ev, static_cast<int>(*wakeAt - t)) != 0;
     else
       got = SDL_PollEvent(&ev) != 0;
-    int w = 1, h = 1;
+    int w = 1, h = 1, pw = 0, ph = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    events_.setWindowSize(w, h);
+    SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
+    events_.setWindowSize(w, h, pw, ph);
     while (got) {
       handle(ev);
       got = SDL_PollEvent(&ev) != 0;
@@ -165,6 +258,15 @@ void Window::handle(const SDL_Event& ev) {
       ev.type == SDL_RENDER_DEVICE_RESET) {
     // Shown again, uncovered, resized or moved to another display.
     rt_.invalidate();
+    if (ev.type == SDL_WINDOWEVENT &&
+        (ev.window.event == SDL_WINDOWEVENT_MOVED ||
+         ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) &&
+        !fullscreen() && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED))
+      windowed_ = rect();
+    return;
+  }
+  if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F11) {
+    if (!ev.key.repeat) toggleFullscreen();
     return;
   }
   events_.handle(ev);

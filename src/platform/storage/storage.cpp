@@ -58,6 +58,12 @@ void Storage::useDefaults(const std::string& resourceDir) {
       (fs::path(envOr("TMPDIR", "/tmp")) / ("orantia-" + std::to_string(getuid()))).string());
 }
 
+std::string configDir(const std::string& dataDir) {
+  if (!dataDir.empty()) return (fs::path(dataDir) / "config").string();
+  std::string home = envOr("HOME", "/tmp");
+  return (fs::path(envOr("XDG_CONFIG_HOME", home + "/.config")) / "orantia").string();
+}
+
 void Storage::useDataDir(const std::string& resourceDir, const std::string& dataDir) {
   set(Dir::Resource, resourceDir);
   set(Dir::Documents, (fs::path(dataDir) / "documents").string());

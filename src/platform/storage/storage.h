@@ -29,6 +29,11 @@ class Storage {
   std::string dirs_[4];
 };
 
+// The folder of the app's own small configuration files (such as the
+// remembered window): `config` under the data folder when one is given, else
+// the XDG config folder's orantia.
+std::string configDir(const std::string& dataDir);
+
 // Whether a relative name stays inside its directory.
 bool isSafeRelativeName(const std::string& name);
 
