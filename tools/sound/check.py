@@ -14,12 +14,14 @@ import sys
 
 sys.dont_write_bytecode = True  # keep the source folder clean
 
+import atexit
 import argparse
 import array
 import ctypes
 import ctypes.util
 import math
 import pathlib
+import shutil
 import tempfile
 
 import build
@@ -227,6 +229,8 @@ def main():
     decoder = Decoder()
     mixer = MixerLength()
     work = pathlib.Path(tempfile.mkdtemp(prefix="orantia-sound-check-"))
+    # Each track is decoded to WAV here (over a gigabyte in all): never leave it behind.
+    atexit.register(shutil.rmtree, work, ignore_errors=True)
     if args.spectrograms:
         args.spectrograms.mkdir(parents=True, exist_ok=True)
     problems = []
