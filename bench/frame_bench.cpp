@@ -48,7 +48,16 @@ struct Frame : bench_world::ExamenWorld {
   }
 };
 
+// Without the shipped resources the screen opens empty and every figure
+// would look like a budget met.
+bool noResources(benchmark::State& state) {
+  if (!platform::findResourceDir("bench").empty()) return false;
+  state.SkipWithError("no resources found: set ORANTIA_RESOURCES to the shipped resources");
+  return true;
+}
+
 void firstFrameAfterRebuild(benchmark::State& state) {
+  if (noResources(state)) return;
   Frame f(static_cast<double>(state.range(0)));
   auto* screen = f.screen();
   if (!screen || !f.sdl) {
@@ -65,6 +74,7 @@ void firstFrameAfterRebuild(benchmark::State& state) {
 }
 
 void laterFrame(benchmark::State& state) {
+  if (noResources(state)) return;
   Frame f(static_cast<double>(state.range(0)));
   if (!f.screen() || !f.sdl) {
     state.SkipWithError("the examen screen did not open");
