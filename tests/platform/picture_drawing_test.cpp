@@ -242,3 +242,27 @@ TEST(PictureDrawing, TheNewPicturesOfAFrameAreAllMadeAtOnceEachInItsPlace) {
   canvas.draw(*root);
   EXPECT_EQ(canvas.r->pictureStats().scaledMade, 5);
 }
+
+TEST(PictureDrawing, AWindowGivesBackWhatItNoLongerShowsAndMakesItAgain) {
+  harness::App app;
+  auto shown = newGroup();
+  placed(app, shown.get(), writeHalves(app, "w.png", 120, 60), 0, 0, 60, 30);
+  auto elsewhere = newGroup();
+  struct Case {
+    bool window;
+    long frames;
+    int madeAfter;  // when shown again
+  } cases[] = {{true, 3, 2}, {true, 1, 1}, {false, 3, 1}};
+  for (const Case& c : cases) {
+    Canvas canvas(app.rt(), 100, 50, 1);
+    canvas.r->setKeepsSurfaces(!c.window);
+    canvas.r->setUnusedAfter(180, 0);
+    for (int i = 0; i < 4; ++i) canvas.draw(*shown);  // drawn every frame: kept
+    EXPECT_EQ(canvas.r->pictureStats().scaledMade, 1);
+    for (long i = 0; i < c.frames; ++i) canvas.draw(*elsewhere);
+    canvas.draw(*shown);
+    EXPECT_EQ(canvas.r->pictureStats().scaledMade, c.madeAfter)
+        << "window " << c.window << ", " << c.frames << " frames without it";
+    EXPECT_TRUE(near(canvas.rgb(2, 2), 0xFF0000, 8));
+  }
+}

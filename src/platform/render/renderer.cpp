@@ -152,6 +152,7 @@ SDL_Texture* Renderer::imageTexture(const std::string& path, int w, int h) {
   auto it = images_.find(surfaces_.keyFor(path, w, h));
   if (it != images_.end()) {
     it->second.lastFrame = frame_;
+    it->second.lastTick = now_;
     return it->second.tex;
   }
   std::string key;
@@ -162,7 +163,7 @@ SDL_Texture* Renderer::imageTexture(const std::string& path, int w, int h) {
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     if (!keepSurfaces_) surfaces_.release(key);
   }
-  images_[surfaces_.keyFor(path, w, h)] = {t, frame_};
+  images_[surfaces_.keyFor(path, w, h)] = {t, frame_, now_};
   return t;
 }
 
@@ -204,6 +205,7 @@ Renderer::Scaled* Renderer::scaledTexture(const std::string& path, const SheetFr
   if (auto it = sized_.find(key); it != sized_.end()) {
     if (collect) return nullptr;
     it->second.lastFrame = frame_;
+    it->second.lastTick = now_;
     return it->second.scaled.tex ? &it->second.scaled : nullptr;
   }
   // A picture far larger than the output (zoomed in) is cheaper cut from
@@ -233,6 +235,7 @@ Renderer::Scaled* Renderer::scaledTexture(const std::string& path, const SheetFr
             near->second.lastFrame >= frame_ - 1) {
           if (collect) return nullptr;
           near->second.lastFrame = frame_;
+          near->second.lastTick = now_;
           return &near->second.scaled;
         }
       }
@@ -250,7 +253,7 @@ Renderer::Scaled* Renderer::scaledTexture(const std::string& path, const SheetFr
   } else {
     made = makeScaled(path, frame, w, h, 255);
   }
-  auto& entry = sized_[key] = {made, frame_};
+  auto& entry = sized_[key] = {made, frame_, now_};
   return entry.scaled.tex ? &entry.scaled : nullptr;
 }
 
@@ -501,15 +504,22 @@ bool Renderer::visible(const Bounds& b) const {
          b.xMax > view_.xMin && b.xMin < view_.xMax && b.yMax > view_.yMin && b.yMin < view_.yMax;
 }
 
+bool Renderer::leftBehind(long lastFrame, Uint64 lastTick) const {
+  // A window draws only while something changes, so frames alone may take
+  // long to pass: time counts too, once frames have gone by without it.
+  return lastFrame + unusedFrames_ < frame_ ||
+         (lastFrame + 2 < frame_ && now_ >= lastTick + unusedMs_);
+}
+
 void Renderer::drawTree(const DisplayObject& root) {
   if (!root.isVisible) return;
-  // A window's pictures not drawn for a few seconds of frames (a screen
-  // left behind) give their memory back; they are decoded again if needed.
-  constexpr long kUnusedFrames = 180;
+  // A window's pictures not drawn for a while (a screen left behind) give
+  // their memory back; they are decoded again if needed.
   ++frame_;
-  if (!keepSurfaces_ && frame_ % kUnusedFrames == 0) {
+  now_ = SDL_GetTicks64();
+  if (!keepSurfaces_) {
     for (auto it = images_.begin(); it != images_.end();) {
-      if (it->second.lastFrame + kUnusedFrames < frame_) {
+      if (leftBehind(it->second.lastFrame, it->second.lastTick)) {
         if (it->second.tex) SDL_DestroyTexture(it->second.tex);
         it = images_.erase(it);
       } else {
@@ -517,14 +527,14 @@ void Renderer::drawTree(const DisplayObject& root) {
       }
     }
     for (auto it = sized_.begin(); it != sized_.end();) {
-      if (it->second.lastFrame + kUnusedFrames < frame_) {
+      if (leftBehind(it->second.lastFrame, it->second.lastTick)) {
         if (it->second.scaled.tex) SDL_DestroyTexture(it->second.scaled.tex);
         it = sized_.erase(it);
       } else {
         ++it;
       }
     }
-    std::erase_if(misses_, [&](const auto& m) { return m.second.frame + kUnusedFrames < frame_; });
+    std::erase_if(misses_, [&](const auto& m) { return m.second.frame + 180 < frame_; });
   }
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(sdl_, &ow, &oh);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SDL_stdinc.h>
+
 #include <list>
 #include <map>
 #include <memory>
@@ -73,6 +75,12 @@ class Renderer {
   // A renderer kept for a whole run (a window's) holds its pictures as
   // textures only, and lets the decoded surfaces go.
   void setKeepsSurfaces(bool keep) { keepSurfaces_ = keep; }
+  // When such a renderer lets a picture go that was not drawn: after so
+  // many frames, or after so many milliseconds with frames drawn between.
+  void setUnusedAfter(long frames, Uint64 ms) {
+    unusedFrames_ = frames;
+    unusedMs_ = ms;
+  }
   const GlyphAtlas::Stats& glyphStats() const { return glyphs_.stats(); }
   struct PictureStats {
     int scaledMade = 0;   // pictures scaled to a drawn size, since the renderer was made
@@ -138,11 +146,13 @@ class Renderer {
   struct Picture {
     SDL_Texture* tex = nullptr;
     long lastFrame = 0;
+    Uint64 lastTick = 0;
   };
   std::unordered_map<std::string, Picture> images_;
   struct SizedPicture {
     Scaled scaled;
     long lastFrame = 0;
+    Uint64 lastTick = 0;
   };
   std::unordered_map<std::string, SizedPicture> sized_;
   // Per picture, the last size asked that had no texture yet: a size
@@ -154,6 +164,12 @@ class Renderer {
   };
   std::unordered_map<std::string, Miss> misses_;
   long frame_ = 0;
+  Uint64 now_ = 0;  // milliseconds, when the frame began
+  long unusedFrames_ = 180;
+  Uint64 unusedMs_ = 3000;
+  // Whether a window's picture last drawn at that frame and time has been
+  // left behind long enough to give its memory back.
+  bool leftBehind(long lastFrame, Uint64 lastTick) const;
   PictureStats pictureStats_;
   GlyphAtlas glyphs_;
   bool keepSurfaces_ = true;
