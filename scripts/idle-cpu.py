@@ -62,11 +62,17 @@ def main():
                                + args, env=env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
         begin = time.monotonic()
+
+        def alive():
+            if app.poll() is not None:
+                sys.exit(f'idle-cpu: the app ended early with status {app.returncode}; '
+                         'nothing was measured')
         # The opening fade, for comparison: its first second.
         time.sleep(0.3)
         fade0 = cpu_seconds(app.pid)
         time.sleep(1.0)
         fade = (cpu_seconds(app.pid) - fade0) * 100
+        alive()
         shares = []
         for start in starts:
             # The script starts a little after the process; half a second of margin.
@@ -77,7 +83,9 @@ def main():
             t0 = time.monotonic()
             time.sleep(MEASURE)
             shares.append((cpu_seconds(app.pid) - c0) * 100 / (time.monotonic() - t0))
-        app.wait(timeout=60)
+            alive()
+        if app.wait(timeout=60) != 0:
+            sys.exit(f'idle-cpu: the app ended with status {app.returncode}')
         print(f'CPU in a window while nothing moves ({" ".join(args) or "720x1280 phone"}), '
               f'{MEASURE:.0f} s each:')
         for (name, _), share in zip(screens, shares):
