@@ -138,7 +138,16 @@ void Window::moveTo(const Rect& r) {
 
 Rect Window::usableArea() const {
   int d = SDL_GetWindowDisplayIndex(window_);
-  return usableBounds(d < 0 ? 0 : d);
+  Rect r = usableBounds(d < 0 ? 0 : d);
+  // Window rects hold the frame's place and the inside's size: the frame
+  // around that inside has to fit too, or a turned window ends a title bar
+  // past the bottom of the screen.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
+    r.w = std::max(1, r.w - left - right);
+    r.h = std::max(1, r.h - top - bottom);
+  }
+  return r;
 }
 
 void Window::toggleFullscreen() {
