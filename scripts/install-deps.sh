@@ -11,7 +11,7 @@ packages=(
   libfreetype-dev libjpeg-dev nlohmann-json3-dev libsimdjson-dev libsqlite3-dev nettle-dev
   libcurl4-openssl-dev libcli11-dev libgtest-dev libgmock-dev
   libbenchmark-dev libcpp-httplib-dev libpango1.0-dev
-  xvfb xauth xdotool openbox python3
+  xvfb xauth xdotool openbox x11-utils imagemagick python3
   desktop-file-utils appstream dpkg-dev file
   fonts-open-sans fonts-cabin fonts-lobster fonts-ebgaramond fonts-dejavu-core
   fonts-linuxlibertine
