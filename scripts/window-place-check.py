@@ -49,12 +49,27 @@ def wait_for(what, probe, timeout=TIMEOUT):
 
 class Display:
     def __init__(self, work):
+        # A display now and then comes up without its window manager answering
+        # (seen while other virtual displays start and stop): try a new one.
+        why = ''
+        for attempt in range(3):
+            why = self.start(os.path.join(work, f'display-{attempt}'))
+            if not why:
+                return
+            print(f'no usable display ({why}); trying another')
+        print(f'skipped: {why}')
+        sys.exit(SKIP)
+
+    def start(self, home):
+        """Starts Xvfb and openbox; returns why it could not, or ''."""
         r, w = os.pipe()
         try:
             self.xvfb = subprocess.Popen(
                 ['Xvfb', '-displayfd', str(w), '-screen', '0', f'{SCREEN}x{SCREEN}x24',
                  '-nolisten', 'tcp'], pass_fds=(w,), stderr=subprocess.DEVNULL)
         except OSError as e:
+            os.close(w)
+            os.close(r)
             print(f'skipped: no Xvfb ({e})')
             sys.exit(SKIP)
         os.close(w)
@@ -62,23 +77,34 @@ class Display:
         os.close(r)
         if not number:
             self.xvfb.wait()
-            print('skipped: Xvfb could not make a display')
-            sys.exit(SKIP)
+            return 'Xvfb could not make a display'
         # openbox reads its own defaults, not the user's configuration.
-        home = os.path.join(work, 'home')
         os.makedirs(home)
         self.env = dict(os.environ, DISPLAY=':' + number, XDG_CONFIG_HOME=home, HOME=home,
                         SDL_AUDIODRIVER='dummy')
         self.env.pop('SDL_VIDEODRIVER', None)
-        self.wm = subprocess.Popen(['openbox'], env=self.env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
+        wm_log = os.path.join(home, 'openbox.log')
+        with open(wm_log, 'w') as log:
+            self.wm = subprocess.Popen(['openbox'], env=self.env, stdout=log,
+                                       stderr=subprocess.STDOUT)
+        seen = []
+
+        def managed():
+            p = subprocess.run(['xprop', '-root', '_NET_SUPPORTING_WM_CHECK'], env=self.env,
+                               capture_output=True, text=True)
+            seen.append((p.stdout + p.stderr).strip())
+            return '_NET_SUPPORTING_WM_CHECK(WINDOW)' in p.stdout or self.wm.poll() is not None
+
         try:
-            wait_for('openbox', lambda: '_NET_SUPPORTING_WM_CHECK(WINDOW)' in self.out(
-                ['xprop', '-root', '_NET_SUPPORTING_WM_CHECK'], check=False), 10)
+            wait_for('openbox', managed, 10)
+            if self.wm.poll() is None:
+                return ''
         except Failure:
-            self.close()
-            print('skipped: openbox did not start')
-            sys.exit(SKIP)
+            pass
+        self.close()
+        with open(wm_log) as f:
+            return (f'openbox did not start on :{number}: {f.read().strip()}; '
+                    f'xprop: {seen[-1] if seen else ""}')
 
     def out(self, cmd, check=True):
         p = subprocess.run(cmd, env=self.env, capture_output=True, text=True)
