@@ -83,6 +83,11 @@ class Display:
         self.env = dict(os.environ, DISPLAY=':' + number, XDG_CONFIG_HOME=home, HOME=home,
                         SDL_AUDIODRIVER='dummy')
         self.env.pop('SDL_VIDEODRIVER', None)
+        # X's and the drivers' own leaks are not the app's (sanitizer build).
+        supp = 'suppressions=' + os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                              'lsan.supp')
+        old = os.environ.get('LSAN_OPTIONS')
+        self.env['LSAN_OPTIONS'] = supp + (':' + old if old else '')
         wm_log = os.path.join(home, 'openbox.log')
         with open(wm_log, 'w') as log:
             self.wm = subprocess.Popen(['openbox'], env=self.env, stdout=log,
