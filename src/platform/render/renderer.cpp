@@ -12,6 +12,10 @@
 #include <mutex>
 #include <thread>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/display/shapes.h"
 #include "platform/render/picture_file.h"
 #include "platform/storage/storage.h"
@@ -342,6 +346,7 @@ void Renderer::runScaling(ScaleJob& job) {
 }
 
 Renderer::Scaled Renderer::finishScaling(ScaleJob& job) {
+  trimPending_ = true;
   Scaled made;
   made.w = job.w;
   made.h = job.h;
@@ -504,6 +509,15 @@ bool Renderer::visible(const Bounds& b) const {
          b.xMax > view_.xMin && b.xMin < view_.xMax && b.yMax > view_.yMin && b.yMin < view_.yMax;
 }
 
+void Renderer::giveBackFreed() {
+#if defined(__GLIBC__)
+  // Decoding and scaling leave freed pages behind in the heap, which glibc
+  // keeps for later; a window that then sits still for minutes would hold
+  // them all that time.
+  malloc_trim(0);
+#endif
+}
+
 bool Renderer::leftBehind(long lastFrame, Uint64 lastTick) const {
   // A window draws only while something changes, so frames alone may take
   // long to pass: time counts too, once frames have gone by without it.
@@ -522,6 +536,7 @@ void Renderer::drawTree(const DisplayObject& root) {
       if (leftBehind(it->second.lastFrame, it->second.lastTick)) {
         if (it->second.tex) SDL_DestroyTexture(it->second.tex);
         it = images_.erase(it);
+        trimPending_ = true;
       } else {
         ++it;
       }
@@ -530,6 +545,7 @@ void Renderer::drawTree(const DisplayObject& root) {
       if (leftBehind(it->second.lastFrame, it->second.lastTick)) {
         if (it->second.scaled.tex) SDL_DestroyTexture(it->second.scaled.tex);
         it = sized_.erase(it);
+        trimPending_ = true;
       } else {
         ++it;
       }
@@ -551,6 +567,8 @@ void Renderer::drawTree(const DisplayObject& root) {
   for (auto& [k, unused] : ready_)
     if (unused.tex) SDL_DestroyTexture(unused.tex);
   ready_.clear();
+  if (trimPending_ && !keepSurfaces_) giveBackFreed();
+  trimPending_ = false;
 }
 
 namespace {

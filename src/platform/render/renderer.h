@@ -170,6 +170,10 @@ class Renderer {
   // Whether a window's picture last drawn at that frame and time has been
   // left behind long enough to give its memory back.
   bool leftBehind(long lastFrame, Uint64 lastTick) const;
+  // Hands the heap's free pages back to the system, after a frame that
+  // decoded or let go of pictures.
+  void giveBackFreed();
+  bool trimPending_ = false;
   PictureStats pictureStats_;
   GlyphAtlas glyphs_;
   bool keepSurfaces_ = true;
