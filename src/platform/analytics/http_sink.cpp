@@ -2,7 +2,6 @@
 
 #include "config/build.h"
 
-#include <curl/curl.h>
 #include <pthread.h>
 
 #include <algorithm>
@@ -12,13 +11,12 @@
 #include <random>
 #include <set>
 
+#include "platform/analytics/curl_library.h"
 #include "platform/analytics/event_json.h"
 
 namespace platform::analytics {
 
 namespace {
-
-std::once_flag g_curlInit;
 
 size_t discard(char*, size_t size, size_t count, void*) {
   return size * count;
@@ -35,7 +33,6 @@ std::string randomPrefix() {
 
 HttpSink::HttpSink(HttpSinkOptions options)
     : options_(std::move(options)), file_(options_.queueFile), idPrefix_(randomPrefix()) {
-  std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   options_.maxQueued = std::max<size_t>(1, options_.maxQueued);
   options_.batchSize = std::max<size_t>(1, options_.batchSize);
 
@@ -59,7 +56,6 @@ HttpSink::HttpSink(HttpSinkOptions options)
     std::cout << "analytics - queue full (" << options_.maxQueued << " events), dropped the "
               << extra << " oldest" << std::endl;
   }
-  multi_ = curl_multi_init();
   worker_ = std::thread(&HttpSink::run, this);
 }
 
@@ -67,11 +63,13 @@ HttpSink::~HttpSink() {
   {
     std::lock_guard lock(m_);
     stopping_ = true;
+    // The worker makes the handle under this lock, so it is either seen
+    // here and woken, or made after stopping_ is set and never waited on.
+    if (multi_) curl_->multi_wakeup(static_cast<CURLM*>(multi_));
   }
   wake_.notify_all();
-  if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
   worker_.join();
-  if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+  if (multi_) curl_->multi_cleanup(static_cast<CURLM*>(multi_));
   printNotices();
 }
 
@@ -131,7 +129,8 @@ void HttpSink::run() {
   sigemptyset(&pipe);
   sigaddset(&pipe, SIGPIPE);
   pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
-  CURL* easy = curl_easy_init();
+  CURL* easy = nullptr;
+  bool loadTried = false;
   auto backoff = options_.retryFirst;
   Clock::time_point retryAt = Clock::now();
   bool writeFailureSaid = false;
@@ -154,6 +153,22 @@ void HttpSink::run() {
   while (true) {
     if (saveIfDirty()) continue;
     if (stopping_) break;
+    if (!loadTried && !queue_.empty()) {
+      // libcurl is loaded when there is first something to send.
+      // Loading takes a while; deliver() must not wait on it.
+      loadTried = true;
+      lock.unlock();
+      std::string error;
+      const CurlLibrary* curl = curlLibrary(error);
+      CURL* e = curl ? curl->easy_init() : nullptr;
+      CURLM* m = curl ? curl->multi_init() : nullptr;
+      lock.lock();
+      curl_ = curl;
+      easy = e;
+      multi_ = m;
+      if (!curl) note("analytics - " + error + "; events are kept to send later");
+      continue;
+    }
     if (!easy || !multi_) {
       // Without curl nothing can be sent; the queue file still keeps everything.
       wake_.wait(lock, [&] { return dirty_ || stopping_.load(); });
@@ -207,35 +222,35 @@ void HttpSink::run() {
   }
   saveIfDirty();
   lock.unlock();
-  if (easy) curl_easy_cleanup(easy);
+  if (easy) curl_->easy_cleanup(easy);
 }
 
 HttpSink::Outcome HttpSink::post(void* handle, const std::string& body, long& status,
                                  std::string& failure) {
   CURL* easy = static_cast<CURL*>(handle);
   CURLM* multi = static_cast<CURLM*>(multi_);
-  curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-  curl_easy_setopt(easy, CURLOPT_URL, options_.endpoint.c_str());
-  curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.c_str());
-  curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.timeout.count()));
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.timeout.count()));
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_slist* headers = curl_->slist_append(nullptr, "Content-Type: application/json");
+  curl_->easy_setopt(easy, CURLOPT_URL, options_.endpoint.c_str());
+  curl_->easy_setopt(easy, CURLOPT_POSTFIELDS, body.c_str());
+  curl_->easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+  curl_->easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+  curl_->easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.timeout.count()));
+  curl_->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.timeout.count()));
+  curl_->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   // The address comes from settings; it may only ever reach a web server.
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, "Orantia/" ORANTIA_VERSION);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &discard);
+  curl_->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_->easy_setopt(easy, CURLOPT_USERAGENT, "Orantia/" ORANTIA_VERSION);
+  curl_->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &discard);
 
   CURLcode result = CURLE_OK;
   bool finished = false;
-  if (curl_multi_add_handle(multi, easy) == CURLM_OK) {
+  if (curl_->multi_add_handle(multi, easy) == CURLM_OK) {
     int running = 1;
     while (!stopping_) {
-      if (curl_multi_perform(multi, &running) != CURLM_OK) break;
+      if (curl_->multi_perform(multi, &running) != CURLM_OK) break;
       int left = 0;
-      while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+      while (CURLMsg* msg = curl_->multi_info_read(multi, &left)) {
         if (msg->msg == CURLMSG_DONE && msg->easy_handle == easy) {
           result = msg->data.result;
           finished = true;
@@ -243,16 +258,16 @@ HttpSink::Outcome HttpSink::post(void* handle, const std::string& body, long& st
       }
       if (finished || running == 0) break;
       // Returns when there is something to do, or at once when woken for shutdown.
-      curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+      curl_->multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
-    curl_multi_remove_handle(multi, easy);
+    curl_->multi_remove_handle(multi, easy);
   }
-  curl_slist_free_all(headers);
+  curl_->slist_free_all(headers);
   if (!finished || result != CURLE_OK) {
-    failure = finished ? curl_easy_strerror(result) : "the request did not finish";
+    failure = finished ? curl_->easy_strerror(result) : "the request did not finish";
     return Outcome::Failed;
   }
-  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+  curl_->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
   if (status >= 200 && status < 300) return Outcome::Delivered;
   if (status >= 400 && status < 500 && status != 408 && status != 429) return Outcome::Refused;
   return Outcome::Failed;

@@ -16,6 +16,8 @@
 
 namespace platform::analytics {
 
+struct CurlLibrary;
+
 struct HttpSinkOptions {
   std::string endpoint;   // http:// or https:// address events are POSTed to
   std::string queueFile;  // undelivered events, kept across runs
@@ -78,7 +80,8 @@ class HttpSink : public Sink {
   std::vector<std::string> notices_;
   std::set<std::string> failuresSaid_;  // each kind of failed delivery is said once a run
   std::atomic<bool> stopping_{false};
-  void* multi_ = nullptr;  // a CURLM, woken from the event thread at shutdown
+  void* multi_ = nullptr;  // a CURLM, made by the worker, woken from the event thread at shutdown
+  const CurlLibrary* curl_ = nullptr;  // loaded by the worker when it first sends
   std::atomic<size_t> delivered_{0}, failedAttempts_{0};
   std::thread worker_;
 };

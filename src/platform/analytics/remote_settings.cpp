@@ -2,7 +2,7 @@
 
 #include "config/build.h"
 
-#include <curl/curl.h>
+#include "platform/analytics/curl_library.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -44,9 +44,14 @@ std::shared_ptr<HttpSink> makeRemoteSink(const std::string& cachesDir) {
     return nullptr;
   }
   // An address curl cannot parse ("http://[::1") would fail every send.
-  CURLU* url = curl_url();
-  bool parsed = url && curl_url_set(url, CURLUPART_URL, endpoint.c_str(), 0) == CURLUE_OK;
-  curl_url_cleanup(url);
+  // Without libcurl it cannot be checked; the sink then keeps the events.
+  std::string error;
+  bool parsed = true;
+  if (const CurlLibrary* curl = curlLibrary(error)) {
+    CURLU* url = curl->url();
+    parsed = url && curl->url_set(url, CURLUPART_URL, endpoint.c_str(), 0) == CURLUE_OK;
+    curl->url_cleanup(url);
+  }
   if (!parsed) {
     std::cout << "analytics - the endpoint is not a well-formed address; events are not sent"
               << std::endl;
