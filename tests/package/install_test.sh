@@ -23,6 +23,12 @@ for d in "${deps[@]}"; do
   [[ "$name" == lib* && "$name" != *-dev ]] || fail "dependency $name is not a runtime library"
 done
 
+# libcurl and SDL_mixer are loaded at run time, not linked, so the package
+# must name them itself.
+for lib in libcurl4 libsdl2-mixer-2.0-0; do
+  [[ ",$depends," == *", $lib "* || ",$depends," == *",$lib "* ]] || fail "the package does not depend on $lib: $depends"
+done
+
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
 for f in usr/bin/orantia usr/share/applications/orantia.desktop \
@@ -32,6 +38,8 @@ for f in usr/bin/orantia usr/share/applications/orantia.desktop \
   usr/share/orantia/scripts/textrender/fontmetrics.txt; do
   [[ -e "$root/$f" ]] || fail "the package lacks $f"
 done
+needed=$(readelf -d "$root/usr/bin/orantia" | grep NEEDED || true)
+[[ "$needed" != *libcurl* && "$needed" != *SDL2_mixer* ]] || fail "the program links what it loads at run time: $needed"
 desktop-file-validate "$root/usr/share/applications/orantia.desktop" || fail "desktop entry"
 if command -v appstreamcli >/dev/null; then
   appstreamcli validate --no-net "$root/usr/share/metainfo/app.orantia.Orantia.metainfo.xml" >/dev/null ||

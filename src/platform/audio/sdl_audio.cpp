@@ -26,6 +26,91 @@ namespace {
 constexpr int kSampleRate = 44100;
 constexpr int kBufferFrames = 2048;
 
+// SDL_mixer's calls, bound at run time: its chain of decoders (FluidSynth,
+// GLib, JACK, ...) is loaded only when a sound device is opened, not by every
+// start (headless runs never open one).
+struct Mixer {
+  int (*Init)(int);
+  void (*Quit)();
+  int (*OpenAudio)(int, Uint16, int, int);
+  void (*CloseAudio)();
+  int (*AllocateChannels)(int);
+  void (*ChannelFinished)(void (*)(int));
+  Mix_Chunk* (*LoadWAV_RW)(SDL_RWops*, int);
+  void (*FreeChunk)(Mix_Chunk*);
+  Mix_Chunk* (*GetChunk)(int);
+  int (*PlayChannelTimed)(int, Mix_Chunk*, int, int);
+  int (*FadeInChannelTimed)(int, Mix_Chunk*, int, int, int);
+  int (*FadeOutChannel)(int, int);
+  Mix_Fading (*FadingChannel)(int);
+  int (*HaltChannel)(int);
+  void (*Pause)(int);
+  void (*Resume)(int);
+  int (*Paused)(int);
+  int (*Playing)(int);
+  int (*Volume)(int, int);
+  int (*MasterVolume)(int);
+  // Mix_PlayChannel and Mix_FadeInChannel are macros over the timed calls.
+  int PlayChannel(int c, Mix_Chunk* chunk, int loops) const {
+    return PlayChannelTimed(c, chunk, loops, -1);
+  }
+  int FadeInChannel(int c, Mix_Chunk* chunk, int loops, int ms) const {
+    return FadeInChannelTimed(c, chunk, loops, ms, -1);
+  }
+};
+
+constexpr const char* kMixerSoname = "libSDL2_mixer-2.0.so.0";
+
+template <typename F>
+bool bindMixer(void* handle, const char* name, F& slot, std::string& error) {
+  void* symbol = dlsym(handle, name);
+  if (!symbol) error = std::string("it has no ") + name;
+  slot = reinterpret_cast<F>(symbol);
+  return symbol != nullptr;
+}
+
+// Loaded once by its fixed name; nullptr with `error` set when it cannot be.
+const Mixer* loadMixer(std::string& error) {
+  static std::string why;
+  static const Mixer* loaded = []() -> const Mixer* {
+    void* h = dlopen(kMixerSoname, RTLD_NOW | RTLD_LOCAL);
+    if (!h) {
+      const char* e = dlerror();
+      why = e ? e : "not found";
+      return nullptr;
+    }
+    static Mixer m{};
+    bool ok =
+        bindMixer(h, "Mix_Init", m.Init, why) && bindMixer(h, "Mix_Quit", m.Quit, why) &&
+        bindMixer(h, "Mix_OpenAudio", m.OpenAudio, why) &&
+        bindMixer(h, "Mix_CloseAudio", m.CloseAudio, why) &&
+        bindMixer(h, "Mix_AllocateChannels", m.AllocateChannels, why) &&
+        bindMixer(h, "Mix_ChannelFinished", m.ChannelFinished, why) &&
+        bindMixer(h, "Mix_LoadWAV_RW", m.LoadWAV_RW, why) &&
+        bindMixer(h, "Mix_FreeChunk", m.FreeChunk, why) &&
+        bindMixer(h, "Mix_GetChunk", m.GetChunk, why) &&
+        bindMixer(h, "Mix_PlayChannelTimed", m.PlayChannelTimed, why) &&
+        bindMixer(h, "Mix_FadeInChannelTimed", m.FadeInChannelTimed, why) &&
+        bindMixer(h, "Mix_FadeOutChannel", m.FadeOutChannel, why) &&
+        bindMixer(h, "Mix_FadingChannel", m.FadingChannel, why) &&
+        bindMixer(h, "Mix_HaltChannel", m.HaltChannel, why) &&
+        bindMixer(h, "Mix_Pause", m.Pause, why) && bindMixer(h, "Mix_Resume", m.Resume, why) &&
+        bindMixer(h, "Mix_Paused", m.Paused, why) && bindMixer(h, "Mix_Playing", m.Playing, why) &&
+        bindMixer(h, "Mix_Volume", m.Volume, why) &&
+        bindMixer(h, "Mix_MasterVolume", m.MasterVolume, why);
+    if (!ok) {
+      dlclose(h);
+      return nullptr;
+    }
+    return &m;
+  }();
+  if (!loaded) error = "cannot load " + std::string(kMixerSoname) + ": " + why;
+  return loaded;
+}
+
+// Set once the mixer is loaded, before any SdlAudio exists.
+const Mixer* mix = nullptr;
+
 class SdlAudio;
 // Mix_ChannelFinished takes a plain function, so the one open mixer is found here.
 std::atomic<SdlAudio*> g_open{nullptr};
@@ -34,24 +119,24 @@ class SdlAudio final : public Audio {
  public:
   explicit SdlAudio(bool ownsSubsystem) : ownsSubsystem_(ownsSubsystem) {
     volumes_.fill(1.0);
-    Mix_AllocateChannels(kChannelCount);
+    mix->AllocateChannels(kChannelCount);
     g_open = this;
-    Mix_ChannelFinished(&SdlAudio::channelFinished);
+    mix->ChannelFinished(&SdlAudio::channelFinished);
   }
 
   ~SdlAudio() override {
     // Clearing the callback takes the mixer's lock, so none runs after it.
-    Mix_ChannelFinished(nullptr);
+    mix->ChannelFinished(nullptr);
     g_open = nullptr;
-    Mix_HaltChannel(-1);
-    for (auto& [h, chunk] : chunks_) Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix->HaltChannel(-1);
+    for (auto& [h, chunk] : chunks_) mix->FreeChunk(chunk);
+    mix->CloseAudio();
+    mix->Quit();
     if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
   SoundHandle loadSound(const std::string& path) override {
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    Mix_Chunk* chunk = mix->LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
     if (!chunk) {
       std::cout << "audio - cannot load " << path << ": " << Mix_GetError() << std::endl;
       return 0;
@@ -65,8 +150,8 @@ class SdlAudio final : public Audio {
     auto it = chunks_.find(h);
     if (it == chunks_.end()) return;
     for (int mc = 0; mc < kChannelCount; ++mc)
-      if (Mix_Playing(mc) && Mix_GetChunk(mc) == it->second) halt(mc);
-    Mix_FreeChunk(it->second);
+      if (mix->Playing(mc) && mix->GetChunk(mc) == it->second) halt(mc);
+    mix->FreeChunk(it->second);
     chunks_.erase(it);
   }
 
@@ -76,7 +161,7 @@ class SdlAudio final : public Audio {
     int c = o.channel == 0 ? findFreeChannel() : (valid(o.channel) ? o.channel : 0);
     if (c == 0) return 0;
     int mc = c - 1;
-    if (Mix_Playing(mc)) halt(mc);
+    if (mix->Playing(mc)) halt(mc);
     std::uint64_t id = nextPlayback_++;
     playbacks_[id] = Playback{c, h, o.onComplete};
     {
@@ -85,8 +170,8 @@ class SdlAudio final : public Audio {
     }
     int loops = o.loops < 0 ? -1 : o.loops;
     int fadeIn = static_cast<int>(std::lround(std::max(0.0, o.fadeInMs)));
-    int r = fadeIn > 0 ? Mix_FadeInChannel(mc, it->second, loops, fadeIn)
-                       : Mix_PlayChannel(mc, it->second, loops);
+    int r = fadeIn > 0 ? mix->FadeInChannel(mc, it->second, loops, fadeIn)
+                       : mix->PlayChannel(mc, it->second, loops);
     if (r < 0) {
       {
         std::lock_guard lock(m_);
@@ -102,7 +187,7 @@ class SdlAudio final : public Audio {
 
   void stop(int channel) override {
     forChannels(channel, [&](int mc) {
-      if (Mix_Playing(mc)) halt(mc);
+      if (mix->Playing(mc)) halt(mc);
     });
   }
 
@@ -110,39 +195,39 @@ class SdlAudio final : public Audio {
     // The mixer marks a paused channel with the tick of the pause, so a pause
     // in SDL's first millisecond would read as none and the sound play on.
     while (SDL_GetTicks64() == 0) SDL_Delay(1);
-    forChannels(channel, [](int mc) { Mix_Pause(mc); });
+    forChannels(channel, [](int mc) { mix->Pause(mc); });
   }
 
   void resume(int channel) override {
-    forChannels(channel, [](int mc) { Mix_Resume(mc); });
+    forChannels(channel, [](int mc) { mix->Resume(mc); });
   }
 
   void fadeOut(int channel, double ms) override {
     forChannels(channel, [&](int mc) {
-      if (!Mix_Playing(mc) || Mix_FadingChannel(mc) == MIX_FADING_OUT) return;
+      if (!mix->Playing(mc) || mix->FadingChannel(mc) == MIX_FADING_OUT) return;
       int length = static_cast<int>(std::lround(ms));
       if (length <= 0) {
         halt(mc);
         return;
       }
       markStopped(mc);
-      Mix_FadeOutChannel(mc, length);
+      mix->FadeOutChannel(mc, length);
     });
   }
 
   bool isChannelActive(int channel) const override {
-    return valid(channel) && Mix_Playing(channel - 1) != 0;
+    return valid(channel) && mix->Playing(channel - 1) != 0;
   }
   bool isChannelPlaying(int channel) const override {
-    return isChannelActive(channel) && !Mix_Paused(channel - 1);
+    return isChannelActive(channel) && !mix->Paused(channel - 1);
   }
   bool isChannelPaused(int channel) const override {
-    return isChannelActive(channel) && Mix_Paused(channel - 1);
+    return isChannelActive(channel) && mix->Paused(channel - 1);
   }
 
   int findFreeChannel() const override {
     for (int c = 1; c <= kChannelCount; ++c)
-      if (!Mix_Playing(c - 1)) return c;
+      if (!mix->Playing(c - 1)) return c;
     return 0;
   }
 
@@ -152,9 +237,9 @@ class SdlAudio final : public Audio {
     volumes_[channel] = v;
     int level = static_cast<int>(std::lround(v * MIX_MAX_VOLUME));
     if (channel == 0)
-      Mix_MasterVolume(level);
+      mix->MasterVolume(level);
     else
-      Mix_Volume(channel - 1, level);
+      mix->Volume(channel - 1, level);
   }
 
   double getVolume(int channel) const override {
@@ -221,7 +306,7 @@ class SdlAudio final : public Audio {
 
   void halt(int mc) {
     markStopped(mc);
-    Mix_HaltChannel(mc);
+    mix->HaltChannel(mc);
   }
 
   // Runs on SDL's audio thread (or inside a halt on the event thread) with
@@ -299,11 +384,18 @@ std::unique_ptr<Audio> makeSdlAudio() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silent(SDL_GetError());
     ownsSubsystem = true;
   }
+  std::string error;
+  const Mixer* loaded = loadMixer(error);
+  if (!loaded) {
+    if (ownsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return silent(error);
+  }
+  mix = loaded;
   // MP3 support is loaded on demand; without it MP3 files fail to load one by one.
-  Mix_Init(MIX_INIT_MP3);
-  if (Mix_OpenAudio(kSampleRate, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
+  mix->Init(MIX_INIT_MP3);
+  if (mix->OpenAudio(kSampleRate, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
     std::string reason = Mix_GetError();
-    Mix_Quit();
+    mix->Quit();
     if (ownsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return silent(reason);
   }
