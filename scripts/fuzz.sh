@@ -94,12 +94,24 @@ make_seeds() {
   rm -rf "$work"
 }
 
+# The longest input of a kind, where the largest seed would set it too long:
+# the shipped content file's examens are many kilobytes each, but a few rows
+# and fields reach every state of the parser and the checker, and inputs up to
+# 14 kB ran 245 a second where inputs up to 4 kB run 690.
+max_len() {
+  case "$1" in
+    content) echo 4096 ;;
+    *) echo 0 ;;  # libFuzzer's own choice
+  esac
+}
+
 run_one() {
   local t=$1
   make_seeds "$t"
   mkdir -p "$out/corpus/$t" "$out/findings"
   echo "== fuzz $t for ${seconds}s"
-  "$out/fuzz_$t" -max_total_time="$seconds" -runs="${FUZZ_RUNS:--1}" -timeout=20 -rss_limit_mb=3072 -print_final_stats=1 \
+  "$out/fuzz_$t" -max_total_time="$seconds" -runs="${FUZZ_RUNS:--1}" -max_len="$(max_len "$t")" \
+    -timeout=20 -rss_limit_mb=3072 -print_final_stats=1 \
     -artifact_prefix="$out/findings/$t-" "$out/corpus/$t" "$out/seeds/$t" 2>&1 |
     grep -E '^(==|#[0-9]+ *DONE|stat::number_of_executed_units|stat::peak_rss|SUMMARY|INFO: Running with)|ERROR|artifact' |
     tee "$out/$t.log"
