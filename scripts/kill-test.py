@@ -10,9 +10,11 @@ The app runs headless through a script that passes every save point: the
 first start, the day's examen drawn, the menu hint, page turns, the sound
 switch, an examen picked, text sizes, a music and the remember switch pressed
 in the options overlay, and the overlay closed (twice); the analytics queue is
-saved at each event, the service being down.
+saved at each event, the service being down. Each run is a new day, so that the
+day's examen is drawn and saved over an existing record too.
 Some runs start on fresh data, the others on what the last run left."""
 import argparse
+import datetime
 import json
 import os
 import random
@@ -157,8 +159,10 @@ def check_database(data):
     return None if ok == "ok" else f"textcache.db: {ok}"
 
 
-def run(binary, data, script, env, kill_after=None):
+def run(binary, data, script, env, kill_after=None, day=None):
     args = [binary, "--headless", "--data", data, "--script", script]
+    if day is not None:
+        args += ["--date", day.isoformat()]
     p = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env)
     if kill_after is None:
         try:
@@ -224,7 +228,11 @@ def main():
             shutil.rmtree(data, ignore_errors=True)
         before = snapshot(data) if os.path.isdir(data) else {}
         whole = span["fresh" if fresh else "existing"]
-        _, _, killed = run(a.binary, data, saves, env, kill_after=rng.uniform(0, whole * 1.1))
+        # Every run a new day, so that runs on existing data draw and save the
+        # day's examen over the stored one too.
+        day = datetime.date(2027, 1, 1) + datetime.timedelta(days=runs)
+        _, _, killed = run(a.binary, data, saves, env, kill_after=rng.uniform(0, whole * 1.1),
+                           day=day)
         if not killed:
             continue
         kills += 1
@@ -241,7 +249,7 @@ def main():
         for name in lost(before, after):
             problems.append(f"kill {kills}: {name} lost")
         # The next start must sweep the leftovers and find nothing to keep aside.
-        code, out, _ = run(a.binary, data, quit_, env)
+        code, out, _ = run(a.binary, data, quit_, env, day=day)
         if code != 0:
             problems.append(f"kill {kills}: the next start failed (exit {code}): {out[-400:]}")
         left = snapshot(data)
