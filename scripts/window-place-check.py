@@ -49,8 +49,8 @@ def wait_for(what, probe, timeout=TIMEOUT):
 
 class Display:
     def __init__(self, work):
-        # A display now and then comes up without its window manager answering
-        # (seen while other virtual displays start and stop): try a new one.
+        # Now and then the display is gone before openbox reaches it (seen
+        # while other virtual displays started and stopped): try a new one.
         why = ''
         for attempt in range(3):
             why = self.start(os.path.join(work, f'display-{attempt}'))
@@ -90,8 +90,14 @@ class Display:
         self.env['LSAN_OPTIONS'] = supp + (':' + old if old else '')
         wm_log = os.path.join(home, 'openbox.log')
         with open(wm_log, 'w') as log:
-            self.wm = subprocess.Popen(['openbox'], env=self.env, stdout=log,
-                                       stderr=subprocess.STDOUT)
+            try:
+                self.wm = subprocess.Popen(['openbox'], env=self.env, stdout=log,
+                                           stderr=subprocess.STDOUT)
+            except OSError as e:
+                self.xvfb.terminate()
+                self.xvfb.wait()
+                print(f'skipped: no openbox ({e})')
+                sys.exit(SKIP)
         seen = []
 
         def managed():
@@ -348,9 +354,10 @@ def main():
         sys.exit('usage: window-place-check.py PATH/TO/orantia')
     binary = os.path.abspath(sys.argv[1])
     work = tempfile.mkdtemp(prefix='orantia-window-place-')
-    x = Display(work)
+    x = None
     keep = False
     try:
+        x = Display(work)
         for case in (remembered_place, snapshot_matches_window):
             case(binary, x, work)
     except (Failure, subprocess.TimeoutExpired) as e:
@@ -362,7 +369,8 @@ def main():
             if p.poll() is None:
                 p.kill()
                 p.wait()
-        x.close()
+        if x:
+            x.close()
         if not keep:
             shutil.rmtree(work, ignore_errors=True)
     print('window place check passed')
