@@ -79,7 +79,7 @@ void Input::cancelAll(double timeMs) {
 
 void Input::touch(Phase phase, double x, double y, int id, double timeMs) {
   if (phase == Phase::Began) {
-    active_[id] = Active{x, y, timeMs};
+    active_[id] = Active{x, y, timeMs, false, x, y};
     focus_.erase(id);
   }
   auto a = active_.find(id);

@@ -36,7 +36,7 @@ class Input {
   struct Active {
     double xStart, yStart, startTime;
     bool moved = false;
-    double x = xStart, y = yStart;  // where it was last
+    double x = 0, y = 0;  // where it was last
   };
   std::shared_ptr<Group> stage_;
   std::weak_ptr<Group> modal_;
