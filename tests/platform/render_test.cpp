@@ -186,3 +186,32 @@ TEST(Render, SnapshotOfAScreenOfAnotherShapeIsLetterboxedAsTheWindowDrawsIt) {
     EXPECT_EQ(wrong, 0);
   }
 }
+
+// A .bmp snapshot is a whole BMP file (its header's sizes filled in after the
+// pixels) that holds the same picture as the .png of the same frame.
+TEST(Render, ABmpSnapshotIsTheSamePictureAsAPng) {
+  harness::TempDir dir;
+  harness::App app({.contentWidth = 60, .contentHeight = 30, .pixelWidth = 60, .pixelHeight = 30});
+  app->background = {0, 0, 1, 1};
+  newRect(20, 15, 20, 10, app->stage().get())->fill = {1, 0.5, 0, 1};
+  std::string png = (dir.path() / "frame.png").string();
+  std::string bmp = (dir.path() / "frame.bmp").string();
+  ASSERT_TRUE(app->snapshot(png));
+  ASSERT_TRUE(app->snapshot(bmp));
+  SDL_Surface* raw = SDL_LoadBMP(bmp.c_str());
+  ASSERT_NE(raw, nullptr) << "SDL cannot read the BMP: " << SDL_GetError();
+  SDL_FreeSurface(raw);
+  Pixels a(png), b(bmp);
+  ASSERT_NE(a.s, nullptr);
+  ASSERT_NE(b.s, nullptr);
+  ASSERT_EQ(b.s->w, 60);
+  ASSERT_EQ(b.s->h, 30);
+  int differ = 0;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 60; ++x) {
+      SDL_Color p = a.at(x, y), q = b.at(x, y);
+      differ += p.r != q.r || p.g != q.g || p.b != q.b;
+    }
+  EXPECT_EQ(differ, 0);
+  EXPECT_EQ(b.at(20, 15).r, 255);  // the rectangle (10..30 x 10..20), not the background
+}

@@ -596,17 +596,31 @@ SDL_Renderer* createWindowRenderer(SDL_Window* window) {
 namespace {
 
 // An SDL stream that gathers what is written to it, so that a picture is
-// encoded whole before any file is touched.
+// encoded whole before any file is touched. It is a growing in-memory file:
+// SDL's BMP writer seeks back to fill in the header's sizes, so writes land
+// at the current place and may overwrite.
 struct ByteSink {
+  std::string bytes;
+  size_t pos = 0;
+  static ByteSink& of(SDL_RWops* rw) { return *static_cast<ByteSink*>(rw->hidden.unknown.data1); }
   static size_t write(SDL_RWops* rw, const void* p, size_t size, size_t n) {
-    auto* out = static_cast<std::string*>(rw->hidden.unknown.data1);
-    out->append(static_cast<const char*>(p), size * n);
+    ByteSink& sink = of(rw);
+    size_t len = size * n;
+    if (sink.pos + len > sink.bytes.size()) sink.bytes.resize(sink.pos + len);
+    sink.bytes.replace(sink.pos, len, static_cast<const char*>(p), len);
+    sink.pos += len;
     return n;
   }
-  static Sint64 size(SDL_RWops* rw) {
-    return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
+  static Sint64 size(SDL_RWops* rw) { return static_cast<Sint64>(of(rw).bytes.size()); }
+  static Sint64 seek(SDL_RWops* rw, Sint64 offset, int whence) {
+    ByteSink& sink = of(rw);
+    Sint64 base = whence == RW_SEEK_CUR   ? static_cast<Sint64>(sink.pos)
+                  : whence == RW_SEEK_END ? static_cast<Sint64>(sink.bytes.size())
+                                          : 0;
+    if (base + offset < 0) return SDL_SetError("seek before the start of the picture");
+    sink.pos = static_cast<size_t>(base + offset);
+    return base + offset;
   }
-  static Sint64 seek(SDL_RWops* rw, Sint64, int) { return size(rw); }
   static int close(SDL_RWops* rw) {
     SDL_FreeRW(rw);
     return 0;
@@ -615,13 +629,13 @@ struct ByteSink {
 
 // PNG unless the name asks for JPEG or a raw BMP.
 std::optional<std::string> encode(SDL_Surface* surface, const std::string& ext, std::string& why) {
-  std::string bytes;
+  ByteSink sink;
   SDL_RWops* rw = SDL_AllocRW();
   if (!rw) {
     why = SDL_GetError();
     return std::nullopt;
   }
-  rw->hidden.unknown.data1 = &bytes;
+  rw->hidden.unknown.data1 = &sink;
   rw->write = &ByteSink::write;
   rw->size = &ByteSink::size;
   rw->seek = &ByteSink::seek;
@@ -629,11 +643,11 @@ std::optional<std::string> encode(SDL_Surface* surface, const std::string& ext, 
   int rc = ext == ".jpg" || ext == ".jpeg" ? IMG_SaveJPG_RW(surface, rw, 1, 90)
            : ext == ".bmp"                 ? SDL_SaveBMP_RW(surface, rw, 1)
                                            : IMG_SavePNG_RW(surface, rw, 1);
-  if (rc != 0 || bytes.empty()) {
+  if (rc != 0 || sink.bytes.empty()) {
     why = std::string("the picture cannot be encoded: ") + IMG_GetError();
     return std::nullopt;
   }
-  return bytes;
+  return std::move(sink.bytes);
 }
 
 }  // namespace
