@@ -13,7 +13,9 @@ comparison. App options such as --device iPad --screen 1536x2048 or
 """
 import os, shutil, subprocess, sys, tempfile, time
 
-CONTENT = {'iPad': (768, 1024), 'iPhone': (640, 960)}
+sys.dont_write_bytecode = True  # keep the scripts folder clean
+import window_visit  # noqa: E402
+
 BUDGET = 1.0  # percent of one core
 SETTLE, MEASURE = 3.0, 10.0
 
@@ -27,26 +29,11 @@ def cpu_seconds(pid):
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    args = sys.argv[1:]
-    binary = os.path.join(here, '..', 'build', 'orantia')
-    if args[:1] == ['--binary']:
-        binary, args = args[1], args[2:]
-    device = args[args.index('--device') + 1] if '--device' in args else ''
-    w, h = next((v for k, v in CONTENT.items() if device.startswith(k)), (720, 1280))
-    if '--landscape' in args:
-        w, h = h, w
+    binary, args, w, h = window_visit.command_line(sys.argv[1:], here)
     hold = int((SETTLE + MEASURE + 1) * 1000)
-    screens = [('tutorial', ''),
-               ('examen title page', f'tap {w/2} {h/2}\nwait 4000\ntap {w/2} {h/2}'),
-               ('examen text page', f'drag {w*0.8} {h/2} {w*0.2} {h/2} 250'),
-               ('options overlay', 'tap 50 45')]
+    screens = window_visit.screens(w, h)
     work = tempfile.mkdtemp(prefix='orantia-idle-')
-    r, wfd = os.pipe()
-    xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(wfd), '-screen', '0', '1600x1600x24',
-                             '-nolisten', 'tcp'], pass_fds=(wfd,), stderr=subprocess.DEVNULL)
-    os.close(wfd)
-    display = os.read(r, 16).decode().strip()
-    os.close(r)
+    display, stop_display = window_visit.start_display()
     try:
         script = os.path.join(work, 'visit.script')
         lines, starts, t = [], [], 0.0
@@ -95,8 +82,7 @@ def main():
     finally:
         if 'app' in locals() and app.poll() is None:
             app.kill()
-        xvfb.terminate()
-        xvfb.wait()
+        stop_display()
         shutil.rmtree(work, ignore_errors=True)
 
 

@@ -10,30 +10,19 @@ App options such as --device iPad --screen 1536x2048 or --landscape pass on.
 """
 import os, shutil, subprocess, sys, tempfile, time
 
-CONTENT = {'iPad': (768, 1024), 'iPhone': (640, 960)}
+sys.dont_write_bytecode = True  # keep the scripts folder clean
+import window_visit  # noqa: E402
+
 BUDGET_MB = 80
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    args = sys.argv[1:]
-    binary = os.path.join(here, '..', 'build', 'orantia')
-    if args[:1] == ['--binary']:
-        binary, args = args[1], args[2:]
-    device = args[args.index('--device') + 1] if '--device' in args else ''
-    w, h = next((v for k, v in CONTENT.items() if device.startswith(k)), (720, 1280))
-    if '--landscape' in args:
-        w, h = h, w
-    screens = [('tutorial', 'wait 3000'),
-               ('examen title page', f'tap {w/2} {h/2}\nwait 4000\ntap {w/2} {h/2}\nwait 3000'),
-               ('examen text page', f'drag {w*0.8} {h/2} {w*0.2} {h/2} 250\nwait 3000'),
-               ('options overlay', 'tap 50 45\nwait 3000')]
+    binary, args, w, h = window_visit.command_line(sys.argv[1:], here)
+    # Each screen held for 3 s, long enough to reach its peak.
+    screens = [(name, (steps + '\nwait 3000').lstrip())
+               for name, steps in window_visit.screens(w, h)]
     work = tempfile.mkdtemp(prefix='orantia-window-')
-    r, wfd = os.pipe()
-    xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(wfd), '-screen', '0', '1600x1600x24',
-                             '-nolisten', 'tcp'], pass_fds=(wfd,), stderr=subprocess.DEVNULL)
-    os.close(wfd)
-    display = os.read(r, 16).decode().strip()
-    os.close(r)
+    display, stop_display = window_visit.start_display()
     try:
         script = os.path.join(work, 'visit.script')
         with open(script, 'w') as f:
@@ -69,8 +58,7 @@ def main():
             print(f'  {name:20} {mb:6.1f} MB   budget {BUDGET_MB} MB: '
                   f'{"met" if mb < BUDGET_MB else "NOT met"}')
     finally:
-        xvfb.terminate()
-        xvfb.wait()
+        stop_display()
         shutil.rmtree(work, ignore_errors=True)
 
 if __name__ == '__main__':
