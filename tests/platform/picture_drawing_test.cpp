@@ -229,18 +229,24 @@ TEST(PictureDrawing, TheNewPicturesOfAFrameAreAllMadeAtOnceEachInItsPlace) {
                {writeHalves(app, "b.jpg", 64, 32), 110, 60, 120, 60, false},
                {"mirror.png", 250, 0, 40, 90, true}};
   for (const Shown& s : shown) placed(app, root.get(), s.file, s.x, s.y, s.w, s.h);
-  Canvas canvas(app.rt(), 300, 130, 1);
-  canvas.draw(*root);
-  EXPECT_EQ(canvas.r->pictureStats().scaledMade, 5);
-  for (const Shown& s : shown) {
-    Uint32 left = s.mirrored ? 0x0000FF : 0xFF0000, right = s.mirrored ? 0xFF0000 : 0x0000FF;
-    int y = static_cast<int>(s.y + s.h / 2);
-    EXPECT_TRUE(near(canvas.rgb(static_cast<int>(s.x + 2), y), left, 8)) << s.file << " at " << s.x;
-    EXPECT_TRUE(near(canvas.rgb(static_cast<int>(s.x + s.w - 3), y), right, 8))
-        << s.file << " at " << s.x;
+  // Offscreen they decode on several threads; a window decodes them one
+  // after another on its own thread, and lets each decoded file go.
+  for (bool window : {false, true}) {
+    Canvas canvas(app.rt(), 300, 130, 1);
+    canvas.r->setKeepsSurfaces(!window);
+    canvas.draw(*root);
+    EXPECT_EQ(canvas.r->pictureStats().scaledMade, 5) << "window " << window;
+    for (const Shown& s : shown) {
+      Uint32 left = s.mirrored ? 0x0000FF : 0xFF0000, right = s.mirrored ? 0xFF0000 : 0x0000FF;
+      int y = static_cast<int>(s.y + s.h / 2);
+      EXPECT_TRUE(near(canvas.rgb(static_cast<int>(s.x + 2), y), left, 8))
+          << s.file << " at " << s.x << ", window " << window;
+      EXPECT_TRUE(near(canvas.rgb(static_cast<int>(s.x + s.w - 3), y), right, 8))
+          << s.file << " at " << s.x << ", window " << window;
+    }
+    canvas.draw(*root);
+    EXPECT_EQ(canvas.r->pictureStats().scaledMade, 5) << "window " << window;
   }
-  canvas.draw(*root);
-  EXPECT_EQ(canvas.r->pictureStats().scaledMade, 5);
 }
 
 TEST(PictureDrawing, AWindowGivesBackWhatItNoLongerShowsAndMakesItAgain) {

@@ -443,7 +443,11 @@ void Renderer::scaleSideBySide() {
   jobs_.clear();
   jobKeys_.clear();
   if (jobs.empty()) return;
-  size_t threads = std::min<size_t>(jobs.size(), 4);
+  // A window's renderer decodes on its own thread: every decode thread
+  // would keep a malloc arena of its own for the rest of the run (some 6 MB
+  // each on a phone, more on a tablet), which no trim gives back. Offscreen
+  // drawing (snapshots, a first start) keeps the side-by-side decoding.
+  size_t threads = keepSurfaces_ ? std::min<size_t>(jobs.size(), 4) : 1;
   if (threads > 1) {
     // SDL_image sets up its decoders on first use, which is not safe on
     // several threads at once: done here first, once.
@@ -458,7 +462,7 @@ void Renderer::scaleSideBySide() {
     work();
     for (auto& t : pool) t.join();
   } else {
-    runScaling(jobs[0]);
+    for (auto& job : jobs) runScaling(job);
   }
   for (auto& job : jobs) ready_[job.key] = finishScaling(job);
 }

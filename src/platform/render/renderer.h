@@ -126,8 +126,8 @@ class Renderer {
   ScaleJob startScaling(const std::string& path, const SheetFrame* frame, int w, int h, int bake);
   void runScaling(ScaleJob& job);
   Scaled finishScaling(ScaleJob& job);
-  // Runs the jobs of the first pass on a few threads; their textures wait
-  // in ready_ for the pass that draws.
+  // Runs the jobs of the first pass, on a few threads unless a window's;
+  // their textures wait in ready_ for the pass that draws.
   void scaleSideBySide();
   bool collecting_ = false;
   std::vector<ScaleJob> jobs_;
