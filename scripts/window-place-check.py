@@ -12,6 +12,7 @@ xdotool, xwininfo, xprop and ImageMagick that:
     to its windowed place;
   - R turns the window around its centre, and keeps a window near an edge on
     the screen;
+  - a remembered place near an edge opens with the window's frame on the screen;
   - the picture in a letterboxed window equals --snapshot at the same size.
 Exits 77 (skipped) when no virtual display or window manager can be made.
 """
@@ -304,6 +305,23 @@ def remembered_place(binary, x, work):
     app.close()
 
 
+def remembered_past_an_edge(binary, x, work):
+    """A remembered place whose inside fits but whose frame would end past the
+    bottom of the screen: the window opens with its frame on the screen."""
+    w, h = 500, 400
+    data = os.path.join(work, 'edge')
+    os.makedirs(os.path.join(data, 'config'))
+    with open(os.path.join(data, 'config', 'window.json'), 'w') as f:
+        json.dump({'x': 300, 'y': SCREEN - h - 2, 'width': w, 'height': h, 'fullscreen': False}, f)
+    app = App(x, binary, data, os.path.join(work, 'edge.log'))
+    g = app.settled(lambda g: g[2:] == (w, h), f'the window to open at {w}x{h}')
+    framed = app.frame(g)
+    check(on_screen(framed), f'a remembered place near the bottom opened at {g}, framed {framed}, '
+          'off the screen')
+    print(f'remembered near the bottom edge: opened at {g}, framed {framed}')
+    app.close()
+
+
 def snapshot_matches_window(binary, x, work):
     """A letterboxed window's picture against --snapshot of that size."""
     w, h = 600, 500
@@ -358,7 +376,7 @@ def main():
     keep = False
     try:
         x = Display(work)
-        for case in (remembered_place, snapshot_matches_window):
+        for case in (remembered_place, remembered_past_an_edge, snapshot_matches_window):
             case(binary, x, work)
     except (Failure, subprocess.TimeoutExpired) as e:
         keep = os.environ.get('ORANTIA_KEEP_WINDOW_CHECK') == '1'

@@ -104,7 +104,10 @@ bool Window::open(int pixelWidth, int pixelHeight, const std::string& title,
     rt_.system().pixelWidth = static_cast<int>(std::lround(pixelWidth * density));
     rt_.system().pixelHeight = static_cast<int>(std::lround(pixelHeight * density));
   }
-  if (fullscreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (fullscreen)
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  else
+    fitFrameUntil_ = SDL_GetTicks64() + 2000;
   rt_.addOrientationListener(alive_, [this] { followOrientation(); });
   return true;
 }
@@ -148,6 +151,28 @@ Rect Window::usableArea() const {
     r.h = std::max(1, r.h - top - bottom);
   }
   return r;
+}
+
+void Window::fitFrameOnScreen() {
+  // A place that fitted by the inside alone may leave the frame past an edge,
+  // and the frame's size is known only once the window manager has framed
+  // the window: a little after it opens, or never without a frame.
+  if (SDL_GetTicks64() > fitFrameUntil_) {
+    fitFrameUntil_ = 0;
+    return;
+  }
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0 ||
+      top + left + bottom + right == 0)
+    return;
+  fitFrameUntil_ = 0;
+  if (fullscreen()) return;
+  Rect now = rect();
+  Rect fitted = keepOnScreen(now, usableArea());
+  if (fitted.x != now.x || fitted.y != now.y || fitted.w != now.w || fitted.h != now.h) {
+    moveTo(fitted);
+    windowed_ = fitted;
+  }
 }
 
 void Window::toggleFullscreen() {
@@ -267,6 +292,7 @@ void Window::handle(const SDL_Event& ev) {
       ev.type == SDL_RENDER_DEVICE_RESET) {
     // Shown again, uncovered, resized or moved to another display.
     rt_.invalidate();
+    if (fitFrameUntil_ != 0 && ev.type == SDL_WINDOWEVENT) fitFrameOnScreen();
     if (ev.type == SDL_WINDOWEVENT &&
         (ev.window.event == SDL_WINDOWEVENT_MOVED ||
          ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) &&

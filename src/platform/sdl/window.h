@@ -72,6 +72,9 @@ class Window {
   void moveTo(const Rect& r);
   // The usable area of the display the window is on.
   Rect usableArea() const;
+  // Moves the window so that its frame is on the screen, once the window
+  // manager has said how big the frame is.
+  void fitFrameOnScreen();
   void rememberState();
 
   Runtime& rt_;
@@ -82,6 +85,9 @@ class Window {
   std::string stateFile_;
   // The last place and size shown in a window (not fullscreen).
   Rect windowed_;
+  // Until when the frame of a newly opened window is still to be fitted
+  // (SDL ticks; 0 when done).
+  Uint64 fitFrameUntil_ = 0;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
