@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "canvas.h"
 #include "harness.h"
 #include "platform/display/factory.h"
 #include "platform/display/shapes.h"
@@ -12,32 +13,6 @@
 using namespace platform;
 
 namespace {
-
-// A software renderer on a surface of its own, cleared to a colour.
-struct Canvas {
-  SDL_Surface* surface = nullptr;
-  SDL_Renderer* sdl = nullptr;
-  std::unique_ptr<Renderer> r;
-  Canvas(Runtime& rt, int w, int h, double scale) {
-    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    sdl = SDL_CreateSoftwareRenderer(surface);
-    r = std::make_unique<Renderer>(sdl, rt.surfaces(), scale, scale);
-  }
-  ~Canvas() {
-    r.reset();
-    SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(surface);
-  }
-  void draw(const DisplayObject& root, Color background = {0, 0, 0, 1}) {
-    r->clear(background);
-    r->drawTree(root);
-    SDL_RenderPresent(sdl);
-  }
-  // 0xRRGGBB at a pixel.
-  Uint32 rgb(int x, int y) const {
-    return static_cast<Uint32*>(surface->pixels)[y * surface->pitch / 4 + x] & 0xFFFFFF;
-  }
-};
 
 // Left half red, right half blue; opaque, or with its top fifth transparent.
 std::string writeHalves(harness::App& app, const std::string& name, int w, int h,

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "canvas.h"
 #include "harness.h"
 #include "platform/display/factory.h"
 #include "platform/display/shapes.h"
@@ -13,44 +14,6 @@ using namespace platform;
 
 namespace {
 const char* kFace = "fonts/MyriadPro-Regular";
-
-// A software renderer on a surface of its own, cleared to black.
-struct Canvas {
-  SDL_Surface* surface = nullptr;
-  SDL_Renderer* sdl = nullptr;
-  std::unique_ptr<Renderer> r;
-  Canvas(Runtime& rt, int w, int h, double scale) {
-    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    sdl = SDL_CreateSoftwareRenderer(surface);
-    r = std::make_unique<Renderer>(sdl, rt.surfaces(), scale, scale);
-  }
-  ~Canvas() {
-    r.reset();
-    SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(surface);
-  }
-  void draw(const DisplayObject& root) {
-    r->clear({0, 0, 0, 1});
-    r->drawTree(root);
-    SDL_RenderPresent(sdl);
-  }
-  int green(int x, int y) const {
-    auto* p = static_cast<Uint32*>(surface->pixels) + y * surface->pitch / 4 + x;
-    return (*p >> 8) & 0xFF;
-  }
-  // Columns [first, last] holding ink, or {-1, -1}.
-  std::pair<int, int> inkColumns() const {
-    int first = -1, last = -1;
-    for (int x = 0; x < surface->w; ++x)
-      for (int y = 0; y < surface->h; ++y)
-        if (green(x, y) > 40) {
-          if (first < 0) first = x;
-          last = x;
-          break;
-        }
-    return {first, last};
-  }
-};
 
 std::shared_ptr<Text> textAt(Runtime& rt, Group* parent, const std::string& s, double size,
                              double x, double y) {
