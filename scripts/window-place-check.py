@@ -202,14 +202,24 @@ class App:
         self.x.out(['xdotool', 'key', '--clearmodifiers', name])
 
     def close(self):
-        """Closes the window as its close button does, through the window manager."""
-        self.key('alt+F4')
-        try:
-            self.proc.wait(TIMEOUT)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            self.proc.wait()
-            raise Failure('the app did not end when its window was closed')
+        """Closes the window as its close button does, through the window manager.
+        On a loaded machine a key can reach the window manager before it is
+        ready for it, so the close is asked for again while the app runs on."""
+        end = time.monotonic() + TIMEOUT
+        asked = 0
+        while True:
+            self.x.out(['xdotool', 'windowactivate', '--sync', self.id], check=False)
+            self.x.out(['xdotool', 'key', '--clearmodifiers', 'alt+F4'], check=False)
+            asked += 1
+            try:
+                self.proc.wait(3)
+                break
+            except subprocess.TimeoutExpired:
+                if time.monotonic() < end:
+                    continue
+                self.proc.kill()
+                self.proc.wait()
+                raise Failure(f'the app did not end when its window was closed ({asked} times)')
         self.out.close()
         if self.proc.returncode != 0:
             raise Failure(f'the app exited with status {self.proc.returncode}:\n' + self.text())
