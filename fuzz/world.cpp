@@ -1,7 +1,9 @@
 #include "world.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -19,7 +21,19 @@ World& world() {
     std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
                                      ? std::filesystem::path("/dev/shm")
                                      : std::filesystem::temp_directory_path();
-    made->data = (base / ("orantia-fuzz-" + std::to_string(getpid()))).string();
+    // A run that crashed or was killed left its folder: sweep those whose
+    // process is gone.
+    const std::string prefix = "orantia-fuzz-";
+    for (const auto& entry : std::filesystem::directory_iterator(base, ec)) {
+      std::string name = entry.path().filename().string();
+      if (!name.starts_with(prefix)) continue;
+      char* end = nullptr;
+      long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
+      if (pid <= 0 || *end != '\0') continue;
+      if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+        std::filesystem::remove_all(entry.path(), ec);
+    }
+    made->data = (base / (prefix + std::to_string(getpid()))).string();
     made->rt = std::make_unique<platform::Runtime>(
         platform::Runtime::Options{.display = {.contentWidth = 720, .contentHeight = 1280},
                                    .resources = platform::findResourceDir("fuzz"),
