@@ -169,7 +169,7 @@ void Window::fitFrameOnScreen() {
   if (fullscreen()) return;
   Rect now = rect();
   Rect fitted = keepOnScreen(now, usableArea());
-  if (fitted.x != now.x || fitted.y != now.y || fitted.w != now.w || fitted.h != now.h) {
+  if (fitted != now) {
     moveTo(fitted);
     windowed_ = fitted;
   }
