@@ -8,6 +8,7 @@
 #include "harness.h"
 #include "platform/display/factory.h"
 #include "platform/display/shapes.h"
+#include "platform/render/picture_file.h"
 #include "platform/render/renderer.h"
 
 using namespace platform;
@@ -245,5 +246,127 @@ TEST(PictureDrawing, AWindowGivesBackWhatItNoLongerShowsAndMakesItAgain) {
     EXPECT_EQ(canvas.r->pictureStats().scaledMade, c.madeAfter)
         << "window " << c.window << ", " << c.frames << " frames without it";
     EXPECT_TRUE(near(canvas.rgb(2, 2), 0xFF0000, 8));
+  }
+}
+
+namespace {
+// Colour that changes from pixel to pixel, so that a part scaled even a
+// fraction of a pixel away from the whole shows.
+SDL_Surface* patterned(int w, int h) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] =
+          0xFF000000u | static_cast<Uint32>((x * 7 + y * 3) % 256) << 16 |
+          static_cast<Uint32>((x * y) % 256) << 8 | static_cast<Uint32>((x * 13) % 256);
+  return s;
+}
+}  // namespace
+
+TEST(PictureDrawing, APictureLargerThanTheOutputIsMadeOfWhatShowsAlone) {
+  struct Case {
+    const char* what;
+    const char* file;
+    int fileW, fileH;
+    int x, y, w, h;  // the box in output pixels (scale 1)
+  } cases[] = {
+      {"as large as the file", "same.jpg", 600, 300, -150, -50, 600, 300},
+      {"scaled up", "up.png", 300, 200, -100, -80, 700, 450},
+      {"decoded at an eighth", "eighth.jpg", 1000, 600, -200, 0, 500, 300},
+      {"scaled down past an eighth", "down.jpg", 900, 500, -300, -20, 610, 340},
+  };
+  const int outW = 200, outH = 150;
+  harness::App app;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SDL_Surface* pic = patterned(c.fileW, c.fileH);
+    std::string path = app.path(Dir::Documents, c.file);
+    if (std::string(c.file).ends_with(".png"))
+      IMG_SavePNG(pic, path.c_str());
+    else
+      IMG_SaveJPG(pic, path.c_str(), 95);
+    SDL_FreeSurface(pic);
+    // What the whole picture looks like at its drawn size: decoded as the
+    // renderer decodes it and stretched by SDL at once.
+    SDL_Surface* decoded = decodeJpegAtLeast(path, c.w, c.h);
+    if (!decoded) {
+      SDL_Surface* png = IMG_Load(path.c_str());
+      decoded = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_FreeSurface(png);
+    }
+    SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_EQ(SDL_SoftStretchLinear(decoded, nullptr, whole, nullptr), 0);
+    SDL_FreeSurface(decoded);
+
+    auto root = newGroup();
+    auto img = placed(app, root.get(), c.file, c.x, c.y, c.w, c.h);
+    Canvas canvas(app.rt(), outW, outH, 1);
+    auto matches = [&](int dx, const char* when) {
+      int differ = 0;
+      for (int y = 0; y < outH; ++y)
+        for (int x = 0; x < outW; ++x)
+          if (canvas.rgb(x, y) !=
+              (static_cast<Uint32*>(whole->pixels)[(y - c.y) * whole->pitch / 4 + x - c.x - dx] &
+               0xFFFFFF))
+            ++differ;
+      EXPECT_EQ(differ, 0) << when;
+    };
+    canvas.draw(*root);
+    matches(0, "first frame");
+    EXPECT_EQ(canvas.r->pictureStats().pixelsMade, outW * outH);
+    // Moved so that another part shows: drawn from the decoded picture
+    // while it moves, made again of what shows once it holds.
+    img->x = c.x + 30;
+    canvas.draw(*root);
+    canvas.draw(*root);
+    matches(30, "moved and held");
+    EXPECT_EQ(canvas.r->pictureStats().scaledMade, 2);
+    EXPECT_EQ(canvas.r->pictureStats().pixelsMade, 2 * outW * outH);
+    // Moved back within what was made last: nothing new.
+    img->x = c.x + 31;
+    canvas.draw(*root);
+    img->x = c.x + 30;
+    canvas.draw(*root);
+    matches(30, "back");
+    EXPECT_EQ(canvas.r->pictureStats().scaledMade, 2);
+    SDL_FreeSurface(whole);
+  }
+}
+
+TEST(PictureDrawing, APictureOfOneColourIsDrawnAsAFillOfIt) {
+  harness::App app;
+  struct Case {
+    const char* what;
+    Uint32 argb;
+    double alpha;
+    Uint32 over;  // the output colour over green
+  } cases[] = {
+      {"opaque white", 0xFFFFFFFF, 1, 0xFFFFFF},
+      {"opaque white faded", 0xFFFFFFFF, 0.5, 0x80FF80},
+      {"half-transparent red", 0x80FF0000, 1, 0x807F00},
+      {"clear", 0x00FFFFFF, 1, 0x00FF00},
+  };
+  int file = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, c.argb);
+    std::string name = "one" + std::to_string(file++) + ".png";
+    IMG_SavePNG(s, app.path(Dir::Documents, name).c_str());
+    SDL_FreeSurface(s);
+    auto root = newGroup();
+    auto img = placed(app, root.get(), name, 10.4, 5, 60, 40);
+    img->alpha = c.alpha;
+    Canvas canvas(app.rt(), 100, 60, 1);
+    for (int frame = 0; frame < 2; ++frame) {
+      canvas.draw(*root, {0, 1, 0, 1});
+      EXPECT_TRUE(near(canvas.rgb(40, 25), c.over, 2)) << std::hex << canvas.rgb(40, 25);
+      // Exactly its box, as a picture covers it.
+      EXPECT_TRUE(near(canvas.rgb(10, 5), c.over, 2)) << std::hex << canvas.rgb(10, 5);
+      EXPECT_TRUE(near(canvas.rgb(69, 44), c.over, 2)) << std::hex << canvas.rgb(69, 44);
+      for (auto [x, y] : {std::pair{9, 20}, {70, 20}, {40, 4}, {40, 45}})
+        EXPECT_EQ(canvas.rgb(x, y), 0x00FF00u) << x << "," << y;
+    }
+    EXPECT_EQ(canvas.r->pictureStats().pixelsMade, 0);
   }
 }

@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <vector>
 
@@ -79,6 +81,15 @@ std::optional<std::pair<int, int>> readPictureSize(const std::string& path) {
   return std::nullopt;
 }
 
+int jpegEighthsFor(int width, int height, int minWidth, int minHeight) {
+  int k = 8;
+  while (minWidth > 0 && minHeight > 0 && k > 1 &&
+         static_cast<long>(width) * (k - 1) >= 8L * minWidth &&
+         static_cast<long>(height) * (k - 1) >= 8L * minHeight)
+    --k;
+  return k;
+}
+
 SDL_Surface* decodeJpegAtLeast(const std::string& path, int minWidth, int minHeight,
                                int* scaleEighths) {
   FILE* file = std::fopen(path.c_str(), "rb");
@@ -98,11 +109,8 @@ SDL_Surface* decodeJpegAtLeast(const std::string& path, int minWidth, int minHei
   jpeg_create_decompress(&info);
   jpeg_stdio_src(&info, file);
   if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) longjmp(err.jump, 1);
-  int k = 8;
-  while (minWidth > 0 && minHeight > 0 && k > 1 &&
-         static_cast<long>(info.image_width) * (k - 1) >= 8L * minWidth &&
-         static_cast<long>(info.image_height) * (k - 1) >= 8L * minHeight)
-    --k;
+  int k = jpegEighthsFor(static_cast<int>(info.image_width), static_cast<int>(info.image_height),
+                         minWidth, minHeight);
   info.scale_num = static_cast<unsigned>(k);
   info.scale_denom = 8;
   info.out_color_space = JCS_EXT_BGRA;  // ARGB8888 in memory on little-endian machines
@@ -121,6 +129,64 @@ SDL_Surface* decodeJpegAtLeast(const std::string& path, int minWidth, int minHei
   jpeg_destroy_decompress(&info);
   std::fclose(file);
   if (scaleEighths) *scaleEighths = k;
+  return out;
+}
+
+SDL_Surface* decodeJpegPart(const std::string& path, int eighths, int x, int y, int w, int h) {
+  if (eighths < 1 || eighths > 8 || x < 0 || y < 0 || w <= 0 || h <= 0) return nullptr;
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return nullptr;
+  jpeg_decompress_struct info{};
+  JpegError err{};
+  info.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = onJpegError;
+  err.mgr.output_message = quietJpeg;
+  SDL_Surface* volatile out = nullptr;
+  SDL_Surface* volatile row = nullptr;  // one decoded row, as wide as libjpeg makes it
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&info);
+    std::fclose(file);
+    if (out) SDL_FreeSurface(out);
+    if (row) SDL_FreeSurface(row);
+    return nullptr;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_stdio_src(&info, file);
+  if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) longjmp(err.jump, 1);
+  info.scale_num = static_cast<unsigned>(eighths);
+  info.scale_denom = 8;
+  info.out_color_space = JCS_EXT_BGRA;
+  jpeg_start_decompress(&info);
+  if (info.output_width > kLargestSide || info.output_height > kLargestSide ||
+      static_cast<long>(x) + w > static_cast<long>(info.output_width) ||
+      static_cast<long>(y) + h > static_cast<long>(info.output_height))
+    longjmp(err.jump, 1);
+  // libjpeg widens the columns to whole blocks: `left` tells how many
+  // columns it decodes before the part. Its last column would lack the
+  // colour samples to its right, which smooth the whole picture's: a few
+  // more columns are decoded than shown.
+  JDIMENSION from = static_cast<JDIMENSION>(x);
+  JDIMENSION width = std::min(static_cast<JDIMENSION>(w + 16), info.output_width - from);
+  jpeg_crop_scanline(&info, &from, &width);
+  size_t left = static_cast<size_t>(x) - from;
+  out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) longjmp(err.jump, 1);
+  row = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(info.output_width), 1, 32,
+                                       SDL_PIXELFORMAT_ARGB8888);
+  if (!row) longjmp(err.jump, 1);
+  if (y > 0 && jpeg_skip_scanlines(&info, static_cast<JDIMENSION>(y)) != static_cast<JDIMENSION>(y))
+    longjmp(err.jump, 1);
+  for (int r = 0; r < h; ++r) {
+    JSAMPROW into = static_cast<unsigned char*>(row->pixels);
+    if (jpeg_read_scanlines(&info, &into, 1) != 1) longjmp(err.jump, 1);
+    std::memcpy(static_cast<unsigned char*>(out->pixels) + static_cast<ptrdiff_t>(r) * out->pitch,
+                into + left * 4, static_cast<size_t>(w) * 4);
+  }
+  // The rows below the part are never read.
+  jpeg_abort_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  std::fclose(file);
+  SDL_FreeSurface(row);
   return out;
 }
 

@@ -20,4 +20,14 @@ std::optional<std::pair<int, int>> readPictureSize(const std::string& path);
 SDL_Surface* decodeJpegAtLeast(const std::string& path, int minWidth, int minHeight,
                                int* scaleEighths = nullptr);
 
+// The eighths decodeJpegAtLeast uses for a picture of width x height.
+int jpegEighthsFor(int width, int height, int minWidth, int minHeight);
+
+// Only the part x, y, w, h of the JPEG as decoded at `eighths` / 8 (in the
+// pixels of that scale): the rows above it are skipped and the columns
+// beside it left out where libjpeg can, so that a picture shown in part
+// costs only that part. Nullptr when it is no JPEG, cannot be read or the
+// part is not inside it.
+SDL_Surface* decodeJpegPart(const std::string& path, int eighths, int x, int y, int w, int h);
+
 }  // namespace platform

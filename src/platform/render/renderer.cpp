@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -198,39 +199,168 @@ void bakeAlpha(SDL_Surface* s, int bake) {
 }
 }  // namespace
 
+namespace {
+// Whether every pixel of the part x, y, w, h of `s` is `*colour`, which is
+// set from its first pixel.
+bool oneColour(const SDL_Surface* s, int x, int y, int w, int h, Uint32* colour) {
+  if (s->format->format != SDL_PIXELFORMAT_ARGB8888 || w <= 0 || h <= 0) return false;
+  auto rowAt = [&](int r) {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                           static_cast<ptrdiff_t>(y + r) * s->pitch) +
+           x;
+  };
+  Uint32 c = rowAt(0)[0];
+  for (int r = 0; r < h; ++r) {
+    const Uint32* row = rowAt(r);
+    for (int i = 0; i < w; ++i)
+      if (row[i] != c) return false;
+  }
+  *colour = c;
+  return true;
+}
+
+// Where each pixel of a side of n scaled from src pixels samples the
+// source: the first pixel and the weight (of 128) of the one after, for
+// pixels from..from+count; the same centre-aligned steps as SDL's bilinear
+// stretch, so that a part matches the whole scaled at once, pixel for pixel.
+struct Taps {
+  std::vector<int> index;
+  std::vector<int> weight;
+};
+Taps tapsFor(int src, int n, int from, int count) {
+  Taps t;
+  t.index.resize(static_cast<size_t>(count));
+  t.weight.resize(static_cast<size_t>(count));
+  const long long one = 1 << 16;
+  long long step = (static_cast<long long>(src) << 16) / n;
+  long long start = ((step * (one / 2) + 0x8000) >> 16) - one / 2;
+  for (int i = 0; i < count; ++i) {
+    long long at = start + static_cast<long long>(from + i) * step;
+    int index = 0, weight = 0;
+    if (at >= 0) {
+      index = static_cast<int>(at >> 16);
+      weight = static_cast<int>((at >> 9) & 127);
+    }
+    if (index >= src - 1) {
+      index = src - 1;
+      weight = 0;
+    }
+    t.index[static_cast<size_t>(i)] = index;
+    t.weight[static_cast<size_t>(i)] = weight;
+  }
+  return t;
+}
+
+// The four pixels around a sample point mixed by their weights (of 128):
+// down the columns first, rounded only at the end, as SDL's SSE2 stretch
+// does.
+Uint32 mix(Uint32 topLeft, Uint32 bottomLeft, Uint32 topRight, Uint32 bottomRight, int wx, int wy) {
+  Uint32 out = 0;
+  auto at = [](Uint32 p, int shift) { return (p >> shift) & 0xFF; };
+  Uint32 ux = static_cast<Uint32>(wx), uy = static_cast<Uint32>(wy);
+  for (int shift = 0; shift < 32; shift += 8) {
+    Uint32 left = at(topLeft, shift) * (128 - uy) + at(bottomLeft, shift) * uy;
+    Uint32 right = at(topRight, shift) * (128 - uy) + at(bottomRight, shift) * uy;
+    out |= ((left * (128 - ux) + right * ux) >> 14) << shift;
+  }
+  return out;
+}
+
+// Scales `src`, which holds the source pixels from srcX, srcY on of a
+// picture srcW x srcH, into `into`: the part x, y of that picture scaled to
+// w x h, bilinear.
+void scalePart(const SDL_Surface* src, int srcX, int srcY, int srcW, int srcH, int w, int h, int x,
+               int y, SDL_Surface* into) {
+  Taps cols = tapsFor(srcW, w, x, into->w), rows = tapsFor(srcH, h, y, into->h);
+  auto at = [&](int sx, int sy) {
+    sx = std::clamp(sx - srcX, 0, src->w - 1);
+    sy = std::clamp(sy - srcY, 0, src->h - 1);
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) +
+                                           static_cast<ptrdiff_t>(sy) * src->pitch)[sx];
+  };
+  for (int r = 0; r < into->h; ++r) {
+    auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(into->pixels) +
+                                          static_cast<ptrdiff_t>(r) * into->pitch);
+    int sy = rows.index[static_cast<size_t>(r)], wy = rows.weight[static_cast<size_t>(r)];
+    for (int c = 0; c < into->w; ++c) {
+      int sx = cols.index[static_cast<size_t>(c)], wx = cols.weight[static_cast<size_t>(c)];
+      out[c] = mix(at(sx, sy), at(sx, sy + 1), at(sx + 1, sy), at(sx + 1, sy + 1), wx, wy);
+    }
+  }
+}
+}  // namespace
+
+Renderer::Part Renderer::shownPart(float x, float y, int w, int h) const {
+  Part whole{0, 0, w, h};
+  if (w <= 0 || h <= 0) return whole;
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(sdl_, &ow, &oh);
+  SDL_Rect area{0, 0, ow, oh};
+  if (SDL_RenderIsClipEnabled(sdl_)) {
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(sdl_, &clip);
+    if (!SDL_IntersectRect(&area, &clip, &area)) return whole;
+  }
+  SDL_Rect box{static_cast<int>(x), static_cast<int>(y), w, h}, shown{};
+  if (!SDL_IntersectRect(&box, &area, &shown)) return whole;
+  // A part of most of the picture would be made again at every move for
+  // little memory.
+  if (4L * shown.w * shown.h > 3L * w * h) return whole;
+  return {shown.x - box.x, shown.y - box.y, shown.w, shown.h};
+}
+
 Renderer::Scaled* Renderer::scaledTexture(const std::string& path, const SheetFrame* frame, int w,
-                                          int h, bool collect) {
+                                          int h, Part part, bool collect) {
   if (w <= 0 || h <= 0) return nullptr;
   std::string source = path;
   if (frame)
     source += '\x1e' + std::to_string(frame->x) + ',' + std::to_string(frame->y) + ',' +
               std::to_string(frame->width) + ',' + std::to_string(frame->height);
   std::string key = source + '\x1f' + std::to_string(w) + 'x' + std::to_string(h);
-  if (auto it = sized_.find(key); it != sized_.end()) {
+  auto use = [&](SizedPicture& p) -> Scaled* {
     if (collect) return nullptr;
-    it->second.lastFrame = frame_;
-    it->second.lastTick = now_;
-    return it->second.scaled.tex ? &it->second.scaled : nullptr;
+    p.lastFrame = frame_;
+    p.lastTick = now_;
+    return p.scaled.tex || p.scaled.fill ? &p.scaled : nullptr;
+  };
+  // The whole picture at this size serves any part of it.
+  if (auto it = sized_.find(key); it != sized_.end()) return use(it->second);
+  bool cropped = part != Part{0, 0, w, h};
+  std::string whole = key;
+  if (cropped) {
+    // So does a part made before that holds this one.
+    if (auto made = parts_.find(whole); made != parts_.end()) {
+      if (auto it = sized_.find(made->second); it != sized_.end()) {
+        const Scaled& m = it->second.scaled;
+        if (part.x >= m.partX && part.y >= m.partY && part.x + part.w <= m.partX + m.partW &&
+            part.y + part.h <= m.partY + m.partH)
+          return use(it->second);
+      }
+    }
+    key += '@' + std::to_string(part.x) + ',' + std::to_string(part.y) + ',' +
+           std::to_string(part.w) + ',' + std::to_string(part.h);
   }
   // A picture far larger than the output (zoomed in) is cheaper cut from
   // its decoded texture than held whole at that size.
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(sdl_, &ow, &oh);
-  if (static_cast<long>(w) * h > 4L * std::max(1, ow) * std::max(1, oh)) return nullptr;
+  if (static_cast<long>(part.w) * part.h > 4L * std::max(1, ow) * std::max(1, oh)) return nullptr;
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(sdl_, &info) == 0 &&
-      ((info.max_texture_width > 0 && w > info.max_texture_width) ||
-       (info.max_texture_height > 0 && h > info.max_texture_height)))
+      ((info.max_texture_width > 0 && part.w > info.max_texture_width) ||
+       (info.max_texture_height > 0 && part.h > info.max_texture_height)))
     return nullptr;
+  // A size, or a part shown, that changes from frame to frame is an
+  // animation, drawn from the decoded picture until it holds.
   Miss& miss = misses_[source];
-  bool held = miss.frame == frame_ - 1 && miss.w == w && miss.h == h;
+  bool held = miss.frame == frame_ - 1 && miss.w == w && miss.h == h && miss.part == part;
   bool animating = miss.frame == frame_ - 1 && !held;
-  if (!collect) miss = {frame_, w, h};
+  if (!collect) miss = {frame_, w, h, part};
   if (animating) return nullptr;
   // A picture moving by fractions of a pixel has edges that round a pixel
   // apart from frame to frame: the size it had a frame ago serves, stretched
   // by that pixel, unless the new size holds.
-  if (!held)
+  if (!held && !cropped)
     for (int dw = -1; dw <= 1; ++dw)
       for (int dh = -1; dh <= 1; ++dh) {
         auto near =
@@ -246,7 +376,7 @@ Renderer::Scaled* Renderer::scaledTexture(const std::string& path, const SheetFr
 
   if (collect) {
     if (!jobKeys_.insert(key).second) return nullptr;
-    jobs_.push_back(startScaling(path, frame, w, h, 255));
+    jobs_.push_back(startScaling(path, frame, w, h, part, 255));
     jobs_.back().key = key;
     return nullptr;
   }
@@ -255,23 +385,45 @@ Renderer::Scaled* Renderer::scaledTexture(const std::string& path, const SheetFr
     made = r->second;
     ready_.erase(r);
   } else {
-    made = makeScaled(path, frame, w, h, 255);
+    made = makeScaled(path, frame, w, h, part, 255);
+  }
+  if (cropped) {
+    // One part per picture and size: the one it replaces is let go.
+    auto& last = parts_[whole];
+    if (auto old = sized_.find(last); !last.empty() && old != sized_.end()) {
+      if (old->second.scaled.tex) SDL_DestroyTexture(old->second.scaled.tex);
+      sized_.erase(old);
+      trimPending_ = true;
+    }
+    last = key;
   }
   auto& entry = sized_[key] = {made, frame_, now_};
-  return entry.scaled.tex ? &entry.scaled : nullptr;
+  return entry.scaled.tex || entry.scaled.fill ? &entry.scaled : nullptr;
 }
 
 Renderer::Scaled Renderer::makeScaled(const std::string& path, const SheetFrame* frame, int w,
-                                      int h, int bake) {
-  ScaleJob job = startScaling(path, frame, w, h, bake);
+                                      int h, Part part, int bake) {
+  ScaleJob job = startScaling(path, frame, w, h, part, bake);
   runScaling(job);
   return finishScaling(job);
 }
 
 Renderer::ScaleJob Renderer::startScaling(const std::string& path, const SheetFrame* frame, int w,
-                                          int h, int bake) {
+                                          int h, Part part, int bake) {
   ScaleJob job;
   job.path = path;
+  job.source = path;
+  if (frame)
+    job.source += '\x1e' + std::to_string(frame->x) + ',' + std::to_string(frame->y) + ',' +
+                  std::to_string(frame->width) + ',' + std::to_string(frame->height);
+  job.part = part;
+  {
+    std::lock_guard lock(uniformMutex_);
+    if (auto u = uniform_.find(job.source); u != uniform_.end()) {
+      job.fill = job.ok = true;
+      job.colour = u->second;
+    }
+  }
   job.hasFrame = frame != nullptr;
   if (frame) {
     job.frameX = frame->x;
@@ -283,10 +435,12 @@ Renderer::ScaleJob Renderer::startScaling(const std::string& path, const SheetFr
   job.h = h;
   job.bake = bake;
   SDL_RendererInfo about{};
-  if (SDL_GetRendererInfo(sdl_, &about) == 0 && (about.flags & SDL_RENDERER_SOFTWARE)) {
+  if (!job.fill && SDL_GetRendererInfo(sdl_, &about) == 0 &&
+      (about.flags & SDL_RENDERER_SOFTWARE)) {
     // A software texture is plain memory: the picture is scaled straight
     // into it, with no second buffer of its size on the way.
-    job.tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    job.tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, part.w,
+                                part.h);
     if (job.tex && SDL_LockTexture(job.tex, nullptr, &job.pixels, &job.pitch) != 0) {
       SDL_DestroyTexture(job.tex);
       job.tex = nullptr;
@@ -297,6 +451,11 @@ Renderer::ScaleJob Renderer::startScaling(const std::string& path, const SheetFr
 
 // Touches no renderer state: jobs of one frame run on several threads.
 void Renderer::runScaling(ScaleJob& job) {
+  if (job.fill) return;
+  if (job.part != Part{0, 0, job.w, job.h}) {
+    runPartScaling(job);
+    return;
+  }
   SDL_Surface* s = job.hasFrame ? surfaces_.loadForSize(job.path, 0, 0, job.decodedKey)
                                 : surfaces_.loadForSize(job.path, job.w, job.h, job.decodedKey);
   if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888) return;
@@ -305,6 +464,14 @@ void Renderer::runScaling(ScaleJob& job) {
   SDL_Rect whole{0, 0, s->w, s->h};
   SDL_Rect cut{};
   if (!SDL_IntersectRect(&from, &whole, &cut)) return;
+  // A picture of one colour needs no pixels of its own: it is drawn as a
+  // fill, and not decoded again.
+  if (oneColour(s, cut.x, cut.y, cut.w, cut.h, &job.colour)) {
+    job.fill = job.ok = true;
+    std::lock_guard lock(uniformMutex_);
+    uniform_[job.source] = job.colour;
+    return;
+  }
   bool same = cut.w == job.w && cut.h == job.h;
   SDL_Surface* into = nullptr;
   if (job.pixels) {
@@ -345,11 +512,85 @@ void Renderer::runScaling(ScaleJob& job) {
   job.ok = ok;
 }
 
+void Renderer::runPartScaling(ScaleJob& job) {
+  const Part& part = job.part;
+  auto size = surfaces_.pixelSize(job.path);
+  if (!size) return;
+  // The picture as decoded: a JPEG at the eighth it is decoded at for this
+  // size, as libjpeg rounds it.
+  int k = jpegEighthsFor(size->first, size->second, job.w, job.h);
+  int srcW = (size->first * k + 7) / 8, srcH = (size->second * k + 7) / 8;
+  bool same = srcW == job.w && srcH == job.h;
+  // The source pixels the part samples: the bilinear filter reaches one
+  // pixel past them.
+  SDL_Rect need{part.x, part.y, part.w, part.h};
+  if (!same) {
+    Taps cols = tapsFor(srcW, job.w, part.x, part.w), rows = tapsFor(srcH, job.h, part.y, part.h);
+    int x1 = std::min(srcW, cols.index.back() + 2), y1 = std::min(srcH, rows.index.back() + 2);
+    need = {cols.index.front(), rows.index.front(), x1 - cols.index.front(),
+            y1 - rows.index.front()};
+  }
+  SDL_Surface* src = decodeJpegPart(job.path, k, need.x, need.y, need.w, need.h);
+  bool ownsSrc = src != nullptr;
+  if (!src) {
+    // Not a JPEG libjpeg decodes in part: the whole decoded picture.
+    SDL_Surface* all = surfaces_.loadForSize(job.path, job.w, job.h, job.decodedKey);
+    if (!all || all->format->format != SDL_PIXELFORMAT_ARGB8888) return;
+    srcW = all->w;
+    srcH = all->h;
+    same = srcW == job.w && srcH == job.h;
+    src = all;
+    need = {0, 0, all->w, all->h};
+  }
+  SDL_Surface* into =
+      job.pixels ? SDL_CreateRGBSurfaceWithFormatFrom(job.pixels, part.w, part.h, 32, job.pitch,
+                                                      SDL_PIXELFORMAT_ARGB8888)
+                 : SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (into) {
+    if (same) {
+      for (int y = 0; y < part.h; ++y)
+        std::memcpy(static_cast<Uint8*>(into->pixels) + static_cast<ptrdiff_t>(y) * into->pitch,
+                    static_cast<const Uint8*>(src->pixels) +
+                        static_cast<ptrdiff_t>(part.y - need.y + y) * src->pitch +
+                        static_cast<ptrdiff_t>(part.x - need.x) * 4,
+                    static_cast<size_t>(part.w) * 4);
+    } else {
+      scalePart(src, need.x, need.y, srcW, srcH, job.w, job.h, part.x, part.y, into);
+    }
+    bakeAlpha(into, job.bake);
+    job.opaque = allOpaque(into);
+    job.ok = true;
+    if (job.pixels) {
+      SDL_FreeSurface(into);
+    } else {
+      job.out = into;
+      job.ownsOut = true;
+    }
+  }
+  if (ownsSrc) SDL_FreeSurface(src);
+}
+
 Renderer::Scaled Renderer::finishScaling(ScaleJob& job) {
   trimPending_ = true;
   Scaled made;
   made.w = job.w;
   made.h = job.h;
+  made.partX = job.part.x;
+  made.partY = job.part.y;
+  made.partW = job.part.w;
+  made.partH = job.part.h;
+  if (job.fill) {
+    if (job.tex) {
+      SDL_UnlockTexture(job.tex);
+      SDL_DestroyTexture(job.tex);
+      job.tex = nullptr;
+    }
+    if (!keepSurfaces_ && !job.decodedKey.empty()) surfaces_.release(job.decodedKey);
+    made.fill = true;
+    made.colour = job.colour;
+    made.baked = job.bake;
+    return made;
+  }
   if (job.tex) {
     SDL_UnlockTexture(job.tex);
     if (job.ok) {
@@ -368,6 +609,7 @@ Renderer::Scaled Renderer::finishScaling(ScaleJob& job) {
     SDL_SetTextureBlendMode(made.tex, SDL_BLENDMODE_BLEND);
     made.baked = job.bake;
     ++pictureStats_.scaledMade;
+    pictureStats_.pixelsMade += static_cast<long>(job.part.w) * job.part.h;
   }
   return made;
 }
@@ -384,8 +626,10 @@ void Renderer::drawImage(const std::string& path, const SheetFrame* frame, const
   // would leave one.
   float x0 = std::round(p.x), y0 = std::round(p.y);
   SDL_FRect d{x0, y0, std::round(p.x + p.w) - x0, std::round(p.y + p.h) - y0};
+  Part part = frame ? Part{0, 0, static_cast<int>(d.w), static_cast<int>(d.h)}
+                    : shownPart(d.x, d.y, static_cast<int>(d.w), static_cast<int>(d.h));
   if (collecting_) {
-    scaledTexture(path, frame, static_cast<int>(d.w), static_cast<int>(d.h), true);
+    scaledTexture(path, frame, static_cast<int>(d.w), static_cast<int>(d.h), part, true);
     return;
   }
   Uint8 alpha = static_cast<Uint8>(std::lround(a * 255));
@@ -396,7 +640,20 @@ void Renderer::drawImage(const std::string& path, const SheetFrame* frame, const
   };
   // Scaled once to the size it is drawn, the picture is copied pixel for
   // pixel in every later frame; an opaque one drawn opaque is not blended.
-  if (Scaled* sc = scaledTexture(path, frame, static_cast<int>(d.w), static_cast<int>(d.h))) {
+  if (Scaled* sc = scaledTexture(path, frame, static_cast<int>(d.w), static_cast<int>(d.h), part)) {
+    if (sc->fill) {
+      // The colour times the tint, as the texture would have been drawn.
+      auto ch = [&](int shift, double t) {
+        return static_cast<Uint8>(std::lround(((sc->colour >> shift) & 0xFF) * t));
+      };
+      Uint8 fillAlpha = ch(24, a);
+      if (fillAlpha == 0) return;
+      SDL_SetRenderDrawColor(sdl_, ch(16, k.r), ch(8, k.g), ch(0, k.b), fillAlpha);
+      SDL_SetRenderDrawBlendMode(sdl_, fillAlpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_RenderFillRectF(sdl_, &d);
+      SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+      return;
+    }
     // A steady opacity other than full is multiplied into the pixels once
     // (blending by a constant besides the pixels' own alpha is several
     // times slower in software); one that rises past it is drawn from the
@@ -404,7 +661,9 @@ void Renderer::drawImage(const std::string& path, const SheetFrame* frame, const
     if (sc->baked != alpha) {
       bool steady = sc->lastAlpha == alpha && sc->lastAlphaFrame == frame_ - 1;
       if (steady || alpha > sc->baked) {
-        Scaled again = makeScaled(path, frame, sc->w, sc->h, steady ? alpha : 255);
+        Scaled again =
+            makeScaled(path, frame, sc->w, sc->h, Part{sc->partX, sc->partY, sc->partW, sc->partH},
+                       steady ? alpha : 255);
         if (again.tex) {
           SDL_DestroyTexture(sc->tex);
           *sc = again;
@@ -421,7 +680,12 @@ void Renderer::drawImage(const std::string& path, const SheetFrame* frame, const
                            static_cast<Uint8>(k.b * 255));
     SDL_SetTextureBlendMode(sc->tex,
                             sc->opaque && rest == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderCopyF(sdl_, sc->tex, nullptr, &d);
+    // A part lands where it lies in the whole.
+    SDL_FRect at = d;
+    if (sc->partW != sc->w || sc->partH != sc->h)
+      at = {d.x + static_cast<float>(sc->partX), d.y + static_cast<float>(sc->partY),
+            static_cast<float>(sc->partW), static_cast<float>(sc->partH)};
+    SDL_RenderCopyF(sdl_, sc->tex, nullptr, &at);
     return;
   }
   SDL_Texture* t = frame ? imageTexture(path, 0, 0)

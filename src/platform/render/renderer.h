@@ -85,6 +85,7 @@ class Renderer {
   struct PictureStats {
     int scaledMade = 0;   // pictures scaled to a drawn size, since the renderer was made
     int scaledBlits = 0;  // draws that scaled a decoded texture on the way
+    long pixelsMade = 0;  // pixels of the textures those made hold, together
   };
   const PictureStats& pictureStats() const { return pictureStats_; }
 
@@ -94,6 +95,13 @@ class Renderer {
   struct Scaled {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
+    // The part of the w x h picture the texture holds: all of it, or only
+    // what the output shows of a picture larger than the view.
+    int partX = 0, partY = 0, partW = 0, partH = 0;
+    // A picture of one colour is drawn as a fill of that colour, with no
+    // texture.
+    bool fill = false;
+    Uint32 colour = 0;  // ARGB
     bool opaque = false;
     int baked = 255;  // the opacity multiplied into its pixels
     int lastAlpha = -1;
@@ -104,10 +112,20 @@ class Renderer {
   // the decoded texture serves instead (a size that changes every frame,
   // or larger than the output would ever show).
   // `collect`: only notes the picture as a job of the frame's first pass.
-  Scaled* scaledTexture(const std::string& path, const SheetFrame* frame, int w, int h,
+  // `part` (x, y, w, h within the w x h picture) is what the output shows
+  // of it; only that is made where it is well short of the whole.
+  struct Part {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const Part&) const = default;
+  };
+  Scaled* scaledTexture(const std::string& path, const SheetFrame* frame, int w, int h, Part part,
                         bool collect = false);
   // Decodes and scales; `bake` is multiplied into the alpha of its pixels.
-  Scaled makeScaled(const std::string& path, const SheetFrame* frame, int w, int h, int bake);
+  Scaled makeScaled(const std::string& path, const SheetFrame* frame, int w, int h, Part part,
+                    int bake);
+  // What the output (and the clip) shows of a picture drawn in box `d`, in
+  // the picture's own pixels; all of it unless a part saves a good share.
+  Part shownPart(float x, float y, int w, int h) const;
   // makeScaled in three steps: the texture locked for writing, the decoding
   // and scaling (safe on another thread), and the texture made whole.
   struct ScaleJob {
@@ -115,6 +133,9 @@ class Renderer {
     bool hasFrame = false;
     int frameX = 0, frameY = 0, frameW = 0, frameH = 0;
     int w = 0, h = 0, bake = 255;
+    Part part;
+    bool fill = false;  // one colour, known before: nothing to decode
+    Uint32 colour = 0;
     SDL_Texture* tex = nullptr;
     void* pixels = nullptr;
     int pitch = 0;
@@ -122,9 +143,14 @@ class Renderer {
     bool ownsOut = false, ok = false, opaque = false;
     std::string decodedKey;
     std::string key;
+    std::string source;  // the picture, or its frame of a sheet
   };
-  ScaleJob startScaling(const std::string& path, const SheetFrame* frame, int w, int h, int bake);
+  ScaleJob startScaling(const std::string& path, const SheetFrame* frame, int w, int h, Part part,
+                        int bake);
   void runScaling(ScaleJob& job);
+  // runScaling for a part of the picture: only the source pixels under it
+  // are decoded.
+  void runPartScaling(ScaleJob& job);
   Scaled finishScaling(ScaleJob& job);
   // Runs the jobs of the first pass, on a few threads unless a window's;
   // their textures wait in ready_ for the pass that draws.
@@ -161,8 +187,15 @@ class Renderer {
   struct Miss {
     long frame = -2;
     int w = 0, h = 0;
+    Part part;
   };
   std::unordered_map<std::string, Miss> misses_;
+  // Per picture and size, the key of the part made last (in sized_).
+  std::unordered_map<std::string, std::string> parts_;
+  // Pictures found to be of one colour (ARGB), by source: drawn as fills.
+  // Shared by the decoding threads.
+  std::mutex uniformMutex_;
+  std::unordered_map<std::string, Uint32> uniform_;
   long frame_ = 0;
   Uint64 now_ = 0;  // milliseconds, when the frame began
   long unusedFrames_ = 180;
