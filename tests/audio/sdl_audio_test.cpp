@@ -23,7 +23,7 @@ class SdlAudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    audio = makeSdlAudio();
+    audio = makeSdlAudio(streamFrom);
     ASSERT_EQ(dynamic_cast<HeadlessAudio*>(audio.get()), nullptr) << "the mixer did not open";
     shortFile = audiotest::writeWav(dir.path() / "short.wav", {44100, 2, 16, 4410});
     sound = audio->loadSound(shortFile);
@@ -50,6 +50,7 @@ class SdlAudioTest : public ::testing::Test {
     return ends.size() >= n;
   }
 
+  std::uintmax_t streamFrom = kStreamFrom;
   harness::TempDir dir;
   std::unique_ptr<Audio> audio;
   std::string shortFile;
@@ -57,7 +58,91 @@ class SdlAudioTest : public ::testing::Test {
   std::vector<EndEvent> ends;
 };
 
+// Every sound decoded as it plays, through SDL_mixer's one music stream.
+class SdlStreamTest : public SdlAudioTest {
+ protected:
+  void SetUp() override {
+    streamFrom = 1;
+    SdlAudioTest::SetUp();
+  }
+};
+
 }  // namespace
+
+TEST_F(SdlAudioTest, MusicIsDecodedAsItPlaysAndShortSoundsHeldWhole) {
+  SoundHandle music = audio->loadSound(harness::resourceDir() + "/All_music/Calm.mp3");
+  ASSERT_NE(music, 0);
+  ASSERT_EQ(audio->play(music, opts(2, -1)), 2);
+  EXPECT_NE(Mix_PlayingMusic(), 0);
+  ASSERT_EQ(audio->play(sound, opts(3, -1)), 3);
+  EXPECT_NE(Mix_Playing(2), 0);
+  EXPECT_EQ(Mix_Playing(1), 0) << "the music is no chunk on its channel";
+  EXPECT_TRUE(audio->isChannelPlaying(2));
+  EXPECT_EQ(audio->findFreeChannel(), 1);
+  audio->stop(0);
+  ASSERT_TRUE(waitForEnds(2));
+  EXPECT_FALSE(ends[0].completed);
+  EXPECT_FALSE(ends[1].completed);
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
+TEST_F(SdlStreamTest, AStreamRunsOutOnItsChannelAsASoundHeldWhole) {
+  ASSERT_EQ(audio->play(sound, opts(5, 1)), 5);
+  EXPECT_NE(Mix_PlayingMusic(), 0);
+  EXPECT_EQ(Mix_Playing(4), 0);
+  EXPECT_TRUE(audio->isChannelPlaying(5));
+  EXPECT_FALSE(audio->isChannelActive(4));
+  ASSERT_TRUE(waitForEnds(1));
+  EXPECT_EQ(ends[0].channel, 5);
+  EXPECT_EQ(ends[0].handle, sound);
+  EXPECT_TRUE(ends[0].completed);
+  EXPECT_FALSE(audio->isChannelActive(5));
+  EXPECT_EQ(audio->findFreeChannel(), 1);
+  audio->update(0);
+  EXPECT_EQ(ends.size(), 1u);
+}
+
+TEST_F(SdlStreamTest, AStreamIsReplacedPausedTurnedDownFadedAndReleased) {
+  SoundHandle other = audio->loadSound(shortFile);
+  ASSERT_NE(other, 0);
+  audio->play(sound, opts(3, -1));
+  EXPECT_EQ(audio->findFreeChannel(), 1);
+  ASSERT_EQ(audio->play(other, opts(4, -1)), 4);  // one stream at a time
+  EXPECT_FALSE(audio->isChannelActive(3));
+  EXPECT_TRUE(audio->isChannelActive(4));
+  ASSERT_TRUE(waitForEnds(1));
+  EXPECT_EQ(ends[0].handle, sound);
+  EXPECT_FALSE(ends[0].completed);
+
+  audio->pause(4);
+  EXPECT_TRUE(audio->isChannelPaused(4));
+  EXPECT_FALSE(audio->isChannelPlaying(4));
+  EXPECT_NE(Mix_PausedMusic(), 0);
+  audio->resume(4);
+  EXPECT_TRUE(audio->isChannelPlaying(4));
+
+  // The master volume does not reach SDL_mixer's music by itself.
+  audio->setVolume(0.5, 4);
+  audio->setVolume(0.5, 0);
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4);
+
+  audio->fadeOut(4, 30);
+  ASSERT_TRUE(waitForEnds(2));
+  EXPECT_EQ(ends[1].channel, 4);
+  EXPECT_FALSE(ends[1].completed);
+
+  audio->play(other, opts(6, -1));
+  audio->stop(0);
+  ASSERT_TRUE(waitForEnds(3));
+  EXPECT_FALSE(ends[2].completed);
+
+  audio->play(other, opts(7, -1));
+  audio->dispose(other);
+  EXPECT_FALSE(audio->isChannelActive(7));
+  ASSERT_TRUE(waitForEnds(4));
+  EXPECT_FALSE(ends[3].completed);
+  EXPECT_EQ(audio->play(other, opts(7)), 0);
+}
 
 TEST_F(SdlAudioTest, PlaybackThatRunsOutEndsCompleted) {
   ASSERT_EQ(audio->play(sound, opts(5, 1)), 5);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <mutex>
@@ -50,6 +51,19 @@ struct Mixer {
   int (*Playing)(int);
   int (*Volume)(int, int);
   int (*MasterVolume)(int);
+  // A long sound (music) is played as SDL_mixer's one music stream.
+  Mix_Music* (*LoadMUS)(const char*);
+  void (*FreeMusic)(Mix_Music*);
+  int (*FadeInMusic)(Mix_Music*, int, int);
+  int (*HaltMusic)();
+  int (*FadeOutMusic)(int);
+  Mix_Fading (*FadingMusic)();
+  void (*PauseMusic)();
+  void (*ResumeMusic)();
+  int (*PausedMusic)();
+  int (*PlayingMusic)();
+  int (*VolumeMusic)(int);
+  void (*HookMusicFinished)(void (*)());
   // Mix_PlayChannel and Mix_FadeInChannel are macros over the timed calls.
   int PlayChannel(int c, Mix_Chunk* chunk, int loops) const {
     return PlayChannelTimed(c, chunk, loops, -1);
@@ -97,7 +111,19 @@ const Mixer* loadMixer(std::string& error) {
         bindMixer(h, "Mix_Pause", m.Pause, why) && bindMixer(h, "Mix_Resume", m.Resume, why) &&
         bindMixer(h, "Mix_Paused", m.Paused, why) && bindMixer(h, "Mix_Playing", m.Playing, why) &&
         bindMixer(h, "Mix_Volume", m.Volume, why) &&
-        bindMixer(h, "Mix_MasterVolume", m.MasterVolume, why);
+        bindMixer(h, "Mix_MasterVolume", m.MasterVolume, why) &&
+        bindMixer(h, "Mix_LoadMUS", m.LoadMUS, why) &&
+        bindMixer(h, "Mix_FreeMusic", m.FreeMusic, why) &&
+        bindMixer(h, "Mix_FadeInMusic", m.FadeInMusic, why) &&
+        bindMixer(h, "Mix_HaltMusic", m.HaltMusic, why) &&
+        bindMixer(h, "Mix_FadeOutMusic", m.FadeOutMusic, why) &&
+        bindMixer(h, "Mix_FadingMusic", m.FadingMusic, why) &&
+        bindMixer(h, "Mix_PauseMusic", m.PauseMusic, why) &&
+        bindMixer(h, "Mix_ResumeMusic", m.ResumeMusic, why) &&
+        bindMixer(h, "Mix_PausedMusic", m.PausedMusic, why) &&
+        bindMixer(h, "Mix_PlayingMusic", m.PlayingMusic, why) &&
+        bindMixer(h, "Mix_VolumeMusic", m.VolumeMusic, why) &&
+        bindMixer(h, "Mix_HookMusicFinished", m.HookMusicFinished, why);
     if (!ok) {
       dlclose(h);
       return nullptr;
@@ -117,25 +143,44 @@ std::atomic<SdlAudio*> g_open{nullptr};
 
 class SdlAudio final : public Audio {
  public:
-  explicit SdlAudio(bool ownsSubsystem) : ownsSubsystem_(ownsSubsystem) {
+  SdlAudio(bool ownsSubsystem, std::uintmax_t streamFrom)
+      : ownsSubsystem_(ownsSubsystem), streamFrom_(streamFrom) {
     volumes_.fill(1.0);
     mix->AllocateChannels(kChannelCount);
     g_open = this;
     mix->ChannelFinished(&SdlAudio::channelFinished);
+    mix->HookMusicFinished(&SdlAudio::musicFinished);
   }
 
   ~SdlAudio() override {
-    // Clearing the callback takes the mixer's lock, so none runs after it.
+    // Clearing the callbacks takes the mixer's lock, so none runs after it.
     mix->ChannelFinished(nullptr);
+    mix->HookMusicFinished(nullptr);
     g_open = nullptr;
     mix->HaltChannel(-1);
+    mix->HaltMusic();
     for (auto& [h, chunk] : chunks_) mix->FreeChunk(chunk);
+    for (auto& [h, music] : streams_) mix->FreeMusic(music);
     mix->CloseAudio();
     mix->Quit();
     if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
   SoundHandle loadSound(const std::string& path) override {
+    // A long sound decoded whole would hold minutes of samples (some 37 MB
+    // for a three-minute MP3): it is decoded as it plays instead.
+    std::error_code ec;
+    std::uintmax_t bytes = std::filesystem::file_size(path, ec);
+    if (!ec && bytes >= streamFrom_) {
+      Mix_Music* music = mix->LoadMUS(path.c_str());
+      if (!music) {
+        std::cout << "audio - cannot load " << path << ": " << Mix_GetError() << std::endl;
+        return 0;
+      }
+      SoundHandle h = nextHandle_++;
+      streams_[h] = music;
+      return h;
+    }
     Mix_Chunk* chunk = mix->LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
     if (!chunk) {
       std::cout << "audio - cannot load " << path << ": " << Mix_GetError() << std::endl;
@@ -147,6 +192,12 @@ class SdlAudio final : public Audio {
   }
 
   void dispose(SoundHandle h) override {
+    if (auto st = streams_.find(h); st != streams_.end()) {
+      if (streamHandle_ == h && streamActive()) haltStream();
+      mix->FreeMusic(st->second);
+      streams_.erase(st);
+      return;
+    }
     auto it = chunks_.find(h);
     if (it == chunks_.end()) return;
     for (int mc = 0; mc < kChannelCount; ++mc)
@@ -157,11 +208,16 @@ class SdlAudio final : public Audio {
 
   int play(SoundHandle h, const PlayOptions& o) override {
     auto it = chunks_.find(h);
-    if (it == chunks_.end()) return 0;
+    auto st = streams_.find(h);
+    if (it == chunks_.end() && st == streams_.end()) return 0;
     int c = o.channel == 0 ? findFreeChannel() : (valid(o.channel) ? o.channel : 0);
     if (c == 0) return 0;
     int mc = c - 1;
     if (mix->Playing(mc)) halt(mc);
+    // One stream plays at a time: a new one, or a sound on its channel,
+    // takes over.
+    if (streamActive() && (st != streams_.end() || streamChannel_ == c)) haltStream();
+    if (st != streams_.end()) return playStream(h, st->second, c, o);
     std::uint64_t id = nextPlayback_++;
     playbacks_[id] = Playback{c, h, o.onComplete};
     {
@@ -189,6 +245,7 @@ class SdlAudio final : public Audio {
     forChannels(channel, [&](int mc) {
       if (mix->Playing(mc)) halt(mc);
     });
+    if (onStream(channel)) haltStream();
   }
 
   void pause(int channel) override {
@@ -196,10 +253,12 @@ class SdlAudio final : public Audio {
     // in SDL's first millisecond would read as none and the sound play on.
     while (SDL_GetTicks64() == 0) SDL_Delay(1);
     forChannels(channel, [](int mc) { mix->Pause(mc); });
+    if (onStream(channel)) mix->PauseMusic();
   }
 
   void resume(int channel) override {
     forChannels(channel, [](int mc) { mix->Resume(mc); });
+    if (onStream(channel)) mix->ResumeMusic();
   }
 
   void fadeOut(int channel, double ms) override {
@@ -213,21 +272,31 @@ class SdlAudio final : public Audio {
       markStopped(mc);
       mix->FadeOutChannel(mc, length);
     });
+    if (onStream(channel) && mix->FadingMusic() != MIX_FADING_OUT) {
+      int length = static_cast<int>(std::lround(ms));
+      {
+        std::lock_guard lock(m_);
+        streamStopped_ = true;
+      }
+      if (length <= 0 || mix->FadeOutMusic(length) == 0) mix->HaltMusic();
+    }
   }
 
   bool isChannelActive(int channel) const override {
-    return valid(channel) && mix->Playing(channel - 1) != 0;
+    return valid(channel) && (mix->Playing(channel - 1) != 0 || onStream(channel));
   }
   bool isChannelPlaying(int channel) const override {
+    if (valid(channel) && onStream(channel)) return !mix->PausedMusic();
     return isChannelActive(channel) && !mix->Paused(channel - 1);
   }
   bool isChannelPaused(int channel) const override {
+    if (valid(channel) && onStream(channel)) return mix->PausedMusic() != 0;
     return isChannelActive(channel) && mix->Paused(channel - 1);
   }
 
   int findFreeChannel() const override {
     for (int c = 1; c <= kChannelCount; ++c)
-      if (!mix->Playing(c - 1)) return c;
+      if (!isChannelActive(c)) return c;
     return 0;
   }
 
@@ -240,6 +309,7 @@ class SdlAudio final : public Audio {
       mix->MasterVolume(level);
     else
       mix->Volume(channel - 1, level);
+    if (channel == 0 || channel == streamChannel_) setStreamVolume();
   }
 
   double getVolume(int channel) const override {
@@ -289,6 +359,53 @@ class SdlAudio final : public Audio {
 
   static bool valid(int channel) { return channel >= 1 && channel <= kChannelCount; }
 
+  // Whether the stream is heard, on any channel.
+  bool streamActive() const { return streamChannel_ != 0 && mix->PlayingMusic() != 0; }
+  // Whether `channel` (0: every channel) holds the stream now.
+  bool onStream(int channel) const {
+    return streamActive() && (channel == 0 || channel == streamChannel_);
+  }
+  // The master volume does not reach SDL_mixer's music: both are applied.
+  void setStreamVolume() {
+    if (streamChannel_ == 0) return;
+    mix->VolumeMusic(
+        static_cast<int>(std::lround(volumes_[0] * volumes_[streamChannel_] * MIX_MAX_VOLUME)));
+  }
+  int playStream(SoundHandle h, Mix_Music* music, int c, const PlayOptions& o) {
+    std::uint64_t id = nextPlayback_++;
+    playbacks_[id] = Playback{c, h, o.onComplete};
+    {
+      std::lock_guard lock(m_);
+      streamPlayback_ = id;
+      streamStopped_ = false;
+    }
+    streamChannel_ = c;
+    streamHandle_ = h;
+    setStreamVolume();
+    // The music's count is of plays, the channel's of repeats after the first.
+    int plays = o.loops < 0 ? -1 : o.loops + 1;
+    int fadeIn = static_cast<int>(std::lround(std::max(0.0, o.fadeInMs)));
+    if (mix->FadeInMusic(music, plays, fadeIn) < 0) {
+      {
+        std::lock_guard lock(m_);
+        streamPlayback_ = 0;
+      }
+      playbacks_.erase(id);
+      streamChannel_ = 0;
+      streamHandle_ = 0;
+      std::cout << "audio - cannot play on channel " << c << ": " << Mix_GetError() << std::endl;
+      return 0;
+    }
+    return c;
+  }
+  void haltStream() {
+    {
+      std::lock_guard lock(m_);
+      streamStopped_ = true;
+    }
+    mix->HaltMusic();  // reports the end through musicFinished before it returns
+  }
+
   template <typename F>
   void forChannels(int channel, F f) {
     if (channel == 0) {
@@ -315,6 +432,20 @@ class SdlAudio final : public Audio {
   static void SDLCALL channelFinished(int mc) {
     if (SdlAudio* a = g_open.load()) a->finished(mc);
   }
+  static void SDLCALL musicFinished() {
+    if (SdlAudio* a = g_open.load()) a->streamFinished();
+  }
+  void streamFinished() {
+    std::function<void()> wake;
+    {
+      std::lock_guard lock(m_);
+      if (streamPlayback_ == 0) return;
+      finished_.push_back(Finished{streamPlayback_, !streamStopped_});
+      streamPlayback_ = 0;
+      wake = wake_;
+    }
+    if (wake) wake();
+  }
   void finished(int mc) {
     if (mc < 0 || mc >= kChannelCount) return;
     std::function<void()> wake;
@@ -339,10 +470,16 @@ class SdlAudio final : public Audio {
   std::set<std::uint64_t> stopped_;
   std::vector<Finished> finished_;
   std::function<void()> wake_;
+  std::uint64_t streamPlayback_ = 0;  // the stream's playback now, 0 none
+  bool streamStopped_ = false;
 
   // Event thread only.
   std::map<std::uint64_t, Playback> playbacks_;
   std::map<SoundHandle, Mix_Chunk*> chunks_;
+  std::map<SoundHandle, Mix_Music*> streams_;
+  std::uintmax_t streamFrom_;
+  int streamChannel_ = 0;  // the channel the stream was last started on
+  SoundHandle streamHandle_ = 0;
   std::array<double, kChannelCount + 1> volumes_;
   SoundHandle nextHandle_ = 1;
   std::uint64_t nextPlayback_ = 1;
@@ -376,7 +513,7 @@ std::unique_ptr<Audio> silent(const std::string& reason) {
 
 }  // namespace
 
-std::unique_ptr<Audio> makeSdlAudio() {
+std::unique_ptr<Audio> makeSdlAudio(std::uintmax_t streamFrom) {
   if (g_open.load()) return silent("the mixer is already open");
   bool ownsSubsystem = false;
   quietAlsa();
@@ -399,7 +536,7 @@ std::unique_ptr<Audio> makeSdlAudio() {
     if (ownsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return silent(reason);
   }
-  return std::make_unique<SdlAudio>(ownsSubsystem);
+  return std::make_unique<SdlAudio>(ownsSubsystem, streamFrom);
 }
 
 }  // namespace platform::audio
