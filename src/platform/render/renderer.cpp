@@ -106,9 +106,12 @@ std::optional<std::pair<int, int>> SurfaceCache::pixelSize(const std::string& pa
 Renderer::Renderer(SDL_Renderer* sdl, SurfaceCache& surfaces, double sx, double sy)
     : sdl_(sdl), surfaces_(surfaces), sx_(sx), sy_(sy), glyphs_(sdl) {
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 Renderer::~Renderer() {
+  dropStillLayers();
   for (auto& [k, p] : images_)
     if (p.tex) SDL_DestroyTexture(p.tex);
   for (auto& [k, p] : sized_)
@@ -121,28 +124,65 @@ Renderer::Px Renderer::toPixels(const Bounds& b) const {
           static_cast<float>(b.height() * sy_)};
 }
 
+namespace {
+Uint32 packed(const Color& k, Uint8 alpha) {
+  return static_cast<Uint32>(k.r * 255) << 24 | static_cast<Uint32>(k.g * 255) << 16 |
+         static_cast<Uint32>(k.b * 255) << 8 | alpha;
+}
+
+// At this opacity or under, a layer moves no pixel by more than 3 of 255
+// levels, which no eye sees: the pieces kept at 1% to take touches (a
+// page's whole touch area) are not blended at all.
+constexpr Uint8 kUnseenAlpha = 3;
+}  // namespace
+
 void Renderer::clear(const Color& c) {
   Color k = c.clamped();
-  SDL_SetRenderDrawColor(sdl_, static_cast<Uint8>(k.r * 255), static_cast<Uint8>(k.g * 255),
-                         static_cast<Uint8>(k.b * 255), 255);
+  clearColour_ = packed(k, 255);
+  clearedFrame_ = true;
+  // Where the frame may begin with the copy of its still layers, which
+  // covers the whole output, the clear waits to see whether it is needed.
+  clearPending_ = true;
+  if (!still_.tex) flushClear();
+}
+
+void Renderer::flushClear() {
+  if (!clearPending_) return;
+  clearPending_ = false;
+  SDL_SetRenderDrawColor(sdl_, static_cast<Uint8>(clearColour_ >> 24),
+                         static_cast<Uint8>(clearColour_ >> 16),
+                         static_cast<Uint8>(clearColour_ >> 8), 255);
   SDL_RenderSetClipRect(sdl_, nullptr);
   SDL_RenderClear(sdl_);
+  applyClip();
 }
 
 void Renderer::fillRect(const Bounds& b, const Color& c, double opacity) {
-  if (collecting_) return;
   Color k = c.clamped();
   double a = k.a * opacity;
   if (a <= 0 || b.empty()) return;
-  SDL_SetRenderDrawColor(sdl_, static_cast<Uint8>(k.r * 255), static_cast<Uint8>(k.g * 255),
-                         static_cast<Uint8>(k.b * 255), static_cast<Uint8>(std::lround(a * 255)));
+  auto alpha = static_cast<Uint8>(std::lround(a * 255));
+  if (alpha <= kUnseenAlpha) return;
   Px p = toPixels(b);
+  Drawn key{.kind = 1,
+            .x = p.x,
+            .y = p.y,
+            .w = p.w,
+            .h = p.h,
+            .colour = packed(k, alpha),
+            .area = std::abs(p.w * p.h)};
+  if (collecting_) {
+    collected_.push_back(stamped(std::move(key)));
+    return;
+  }
+  if (!admit(std::move(key))) return;
+  SDL_SetRenderDrawColor(sdl_, static_cast<Uint8>(k.r * 255), static_cast<Uint8>(k.g * 255),
+                         static_cast<Uint8>(k.b * 255), alpha);
   SDL_FRect r{p.x, p.y, p.w, p.h};
   SDL_RenderFillRectF(sdl_, &r);
 }
 
 void Renderer::strokeRect(const Bounds& b, double width, const Color& c, double opacity) {
-  if (collecting_) return;
   if (width <= 0) return;
   Bounds top{b.xMin, b.yMin, b.xMax, b.yMin + width};
   Bounds bottom{b.xMin, b.yMax - width, b.xMax, b.yMax};
@@ -619,6 +659,8 @@ void Renderer::drawImage(const std::string& path, const SheetFrame* frame, const
   Color k = tint.clamped();
   double a = k.a * opacity;
   if (a <= 0 || dst.empty()) return;
+  Uint8 alpha = static_cast<Uint8>(std::lround(a * 255));
+  if (alpha <= kUnseenAlpha) return;
   Px p = toPixels(dst);
   // Edges snapped to whole pixels, each edge on its own: pictures laid side
   // by side at fractional positions (a segment's middle and its cap) then
@@ -628,11 +670,25 @@ void Renderer::drawImage(const std::string& path, const SheetFrame* frame, const
   SDL_FRect d{x0, y0, std::round(p.x + p.w) - x0, std::round(p.y + p.h) - y0};
   Part part = frame ? Part{0, 0, static_cast<int>(d.w), static_cast<int>(d.h)}
                     : shownPart(d.x, d.y, static_cast<int>(d.w), static_cast<int>(d.h));
+  Drawn key{.kind = 2,
+            .what = path,
+            .x = d.x,
+            .y = d.y,
+            .w = d.w,
+            .h = d.h,
+            .colour = packed(k, alpha),
+            .area = d.w * d.h};
+  if (frame) {
+    key.fx = frame->x;
+    key.fy = frame->y;
+    key.fw = frame->width;
+    key.fh = frame->height;
+  }
   if (collecting_) {
     scaledTexture(path, frame, static_cast<int>(d.w), static_cast<int>(d.h), part, true);
+    collected_.push_back(stamped(std::move(key)));
     return;
   }
-  Uint8 alpha = static_cast<Uint8>(std::lround(a * 255));
   auto modulate = [&](SDL_Texture* t) {
     SDL_SetTextureAlphaMod(t, alpha);
     SDL_SetTextureColorMod(t, static_cast<Uint8>(k.r * 255), static_cast<Uint8>(k.g * 255),
@@ -640,7 +696,12 @@ void Renderer::drawImage(const std::string& path, const SheetFrame* frame, const
   };
   // Scaled once to the size it is drawn, the picture is copied pixel for
   // pixel in every later frame; an opaque one drawn opaque is not blended.
-  if (Scaled* sc = scaledTexture(path, frame, static_cast<int>(d.w), static_cast<int>(d.h), part)) {
+  // Fetched before the still layers are asked, so that a picture they hold
+  // counts as drawn and stays made.
+  Scaled* sc = scaledTexture(path, frame, static_cast<int>(d.w), static_cast<int>(d.h), part);
+  long index = static_cast<long>(drawn_.size());
+  if (!admit(std::move(key))) return;
+  if (sc) {
     if (sc->fill) {
       // The colour times the tint, as the texture would have been drawn.
       auto ch = [&](int shift, double t) {
@@ -691,7 +752,12 @@ void Renderer::drawImage(const std::string& path, const SheetFrame* frame, const
   SDL_Texture* t = frame ? imageTexture(path, 0, 0)
                          : imageTexture(path, static_cast<int>(std::ceil(std::abs(p.w))),
                                         static_cast<int>(std::ceil(std::abs(p.h))));
-  if (!t) return;
+  if (!t) {
+    // A picture missing now may be written later: no copy may keep its
+    // absence.
+    if (missedAt_ < 0) missedAt_ = index;
+    return;
+  }
   ++pictureStats_.scaledBlits;
   modulate(t);
   if (frame) {
@@ -738,6 +804,19 @@ void Renderer::drawText(const std::string& fontFile, double size, const std::str
   double em = size * std::abs(scaleY);
   int px = std::max(1, static_cast<int>(std::lround(em * sy_)));
   if (px > 2000) return;
+  auto x = static_cast<float>((left - originX_) * sx_),
+       y = static_cast<float>((top - originY_) * sy_);
+  if (!admit({.kind = 3,
+              .what = fontFile + '\x1f' + text,
+              .x = x,
+              .y = y,
+              .w = static_cast<float>(em * sx_),
+              .h = static_cast<float>(sx_ / sy_),
+              .colour = packed(c.clamped(), 255),
+              .opacity = opacity,
+              .area = static_cast<float>(em * sx_ * em * sy_ * 0.6 *
+                                         static_cast<double>(text.size()))}))
+    return;
   glyphs_.draw(fontFile, px, em * sx_, text, c, opacity, (left - originX_) * sx_,
                (top - originY_) * sy_, sx_ / sy_);
 }
@@ -745,6 +824,8 @@ void Renderer::drawText(const std::string& fontFile, double size, const std::str
 void Renderer::applyClip() {
   if (clips_.empty()) {
     SDL_RenderSetClipRect(sdl_, nullptr);
+    clipPx_[0] = clipPx_[1] = 0;
+    clipPx_[2] = clipPx_[3] = -1;
     return;
   }
   Px p = toPixels(clips_.back());
@@ -752,6 +833,96 @@ void Renderer::applyClip() {
              static_cast<int>(std::ceil(p.w)), static_cast<int>(std::ceil(p.h))};
   if (r.w <= 0 || r.h <= 0) r = {0, 0, 0, 0};
   SDL_RenderSetClipRect(sdl_, &r);
+  clipPx_[0] = r.x;
+  clipPx_[1] = r.y;
+  clipPx_[2] = r.w;
+  clipPx_[3] = r.h;
+}
+
+Renderer::Drawn Renderer::stamped(Drawn&& d) const {
+  d.clipX = clipPx_[0];
+  d.clipY = clipPx_[1];
+  d.clipW = clipPx_[2];
+  d.clipH = clipPx_[3];
+  d.area = std::min(d.area, static_cast<float>(outW_) * static_cast<float>(outH_));
+  return std::move(d);
+}
+
+bool Renderer::stillHolds() const {
+  // The first pass saw the frame's pictures and fills (not its text): they
+  // must begin as the copy's do, or the copy would be drawn for nothing.
+  size_t j = 0;
+  for (const Drawn& d : still_.draws) {
+    if (d.kind == 3) continue;
+    if (j >= collected_.size() || !(collected_[j] == d)) return false;
+    ++j;
+  }
+  return true;
+}
+
+bool Renderer::admit(Drawn&& d) {
+  flushClear();
+  if (!stillOn_) return true;
+  if (stillSpoiled_) return false;
+  d = stamped(std::move(d));
+  size_t i = drawn_.size();
+  size_t held = stillUsed_ ? still_.draws.size() : 0;
+  if (i < held) {
+    if (d == still_.draws[i]) {
+      drawn_.push_back(std::move(d));
+      return false;
+    }
+    stillSpoiled_ = true;  // the frame is drawn again without the copy
+    return false;
+  }
+  if (!stillCut_) {
+    bool same = i < lastDrawn_.size() && d == lastDrawn_[i];
+    if (same && i != plannedCut_) {
+      runArea_ += d.area;
+    } else {
+      // The draws before this one stood still since the last frame: worth
+      // a copy when they cover the output about twice over (the clear, a
+      // picture behind everything, a panel), or add a whole output's worth
+      // to the copy there is.
+      stillCut_ = true;
+      double output = static_cast<double>(outW_) * outH_;
+      bool worth = held > 0 ? i > held && runArea_ >= output : i > 0 && runArea_ >= 1.25 * output;
+      if (worth && missedAt_ < 0) keepStillLayers();
+    }
+  }
+  drawn_.push_back(std::move(d));
+  return true;
+}
+
+void Renderer::keepStillLayers() {
+  if (still_.tex && (still_.w != outW_ || still_.h != outH_)) dropStillLayers();
+  if (!still_.tex) {
+    still_.tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                   outW_, outH_);
+    if (!still_.tex) return;
+    SDL_SetTextureBlendMode(still_.tex, SDL_BLENDMODE_NONE);
+    still_.w = outW_;
+    still_.h = outH_;
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  bool ok = SDL_LockTexture(still_.tex, nullptr, &pixels, &pitch) == 0;
+  if (ok) {
+    ok = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+    SDL_UnlockTexture(still_.tex);
+  }
+  if (!ok) {
+    dropStillLayers();
+    return;
+  }
+  still_.draws = drawn_;
+  still_.clear = clearColour_;
+  ++frameStats_.stillBuilt;
+}
+
+void Renderer::dropStillLayers() {
+  if (still_.tex) SDL_DestroyTexture(still_.tex);
+  still_ = {};
 }
 
 void Renderer::pushClip(const Bounds& b) {
@@ -793,8 +964,64 @@ bool Renderer::leftBehind(long lastFrame, Uint64 lastTick) const {
          (lastFrame + 2 < frame_ && now_ >= lastTick + unusedMs_);
 }
 
+void Renderer::beginStill(int ow, int oh) {
+  // Only a frame that begins with a clear can be compared with the last,
+  // and only software rendering is bound by fill rate.
+  stillOn_ = software_ && clearedFrame_;
+  clearedFrame_ = false;
+  stillUsed_ = stillSpoiled_ = stillCut_ = false;
+  runArea_ = 0;
+  missedAt_ = -1;
+  drawn_.clear();
+  if (!stillOn_) {
+    dropStillLayers();
+    lastDrawn_.clear();
+    flushClear();
+    return;
+  }
+  if (lastClear_ != clearColour_ || lastW_ != ow || lastH_ != oh) lastDrawn_.clear();
+  // A frame like the last is cut after its last large draw: what follows
+  // is cheap to draw again, and is what moves first.
+  plannedCut_ = static_cast<size_t>(-1);
+  double output = static_cast<double>(ow) * oh;
+  for (size_t i = lastDrawn_.size(); i-- > 0;)
+    if (lastDrawn_[i].area >= output / 4) {
+      plannedCut_ = i + 1;
+      break;
+    }
+  if (still_.tex &&
+      (still_.w != ow || still_.h != oh || still_.clear != clearColour_ || !stillHolds())) {
+    ++frameStats_.stillMissed;
+    dropStillLayers();
+  }
+  if (still_.tex && clearPending_) {
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_RenderCopy(sdl_, still_.tex, nullptr, nullptr);
+    applyClip();
+    clearPending_ = false;
+    stillUsed_ = true;
+    ++frameStats_.stillCopied;
+  }
+  flushClear();
+}
+
+void Renderer::endStill(int ow, int oh) {
+  if (stillOn_) {
+    lastDrawn_ = std::move(drawn_);
+    drawn_.clear();
+    lastClear_ = clearColour_;
+    lastW_ = ow;
+    lastH_ = oh;
+  }
+  stillOn_ = stillUsed_ = false;
+}
+
 void Renderer::drawTree(const DisplayObject& root) {
-  if (!root.isVisible) return;
+  if (!root.isVisible) {
+    flushClear();
+    clearedFrame_ = false;
+    return;
+  }
   // A window's pictures not drawn for a while (a screen left behind) give
   // their memory back; they are decoded again if needed.
   ++frame_;
@@ -822,16 +1049,33 @@ void Renderer::drawTree(const DisplayObject& root) {
   }
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(sdl_, &ow, &oh);
+  outW_ = ow;
+  outH_ = oh;
   view_ = {originX_, originY_, originX_ + ow / sx_, originY_ + oh / sy_};
   Affine world = root.parent() ? root.parent()->worldTransform() : Affine{};
   Affine at = world.then(root.localTransform());
   // A first pass finds the pictures this frame shows at a size not made
   // yet; they are decoded and scaled side by side before the frame draws.
+  collected_.clear();
   collecting_ = true;
   root.draw(*this, at, root.alpha);
   collecting_ = false;
   scaleSideBySide();
+  beginStill(ow, oh);
   root.draw(*this, at, root.alpha);
+  if (stillSpoiled_) {
+    // Something the copy holds changed: the frame is drawn whole again.
+    ++frameStats_.stillMissed;
+    dropStillLayers();
+    drawn_.clear();
+    stillUsed_ = stillSpoiled_ = stillCut_ = false;
+    runArea_ = 0;
+    missedAt_ = -1;
+    clearPending_ = true;
+    flushClear();
+    root.draw(*this, at, root.alpha);
+  }
+  endStill(ow, oh);
   for (auto& [k, unused] : ready_)
     if (unused.tex) SDL_DestroyTexture(unused.tex);
   ready_.clear();

@@ -88,6 +88,15 @@ class Renderer {
     long pixelsMade = 0;  // pixels of the textures those made hold, together
   };
   const PictureStats& pictureStats() const { return pictureStats_; }
+  // Lets go of the copy of the layers that stood still (see Drawn below);
+  // a window that goes idle gives its memory back this way.
+  void dropStillLayers();
+  struct FrameStats {
+    int stillBuilt = 0;   // times the still layers were copied from the output
+    int stillCopied = 0;  // frames that began with that copy
+    int stillMissed = 0;  // frames whose still layers had changed: drawn again
+  };
+  const FrameStats& frameStats() const { return frameStats_; }
 
  private:
   // The picture's texture as decoded, for drawing at about w x h pixels.
@@ -164,6 +173,63 @@ class Renderer {
   };
   Px toPixels(const Bounds& b) const;
   void applyClip();
+
+  // One draw of a frame as far as its pixels go: what it draws, where, in
+  // which colour and clip. Software rendering is bound by fill rate: a
+  // frame whose first draws (the background, the panel) are the same as
+  // the frame before draws them once, copies the output as it stands after
+  // them, and begins the next frames with that one copy instead.
+  struct Drawn {
+    int kind = 0;
+    std::string what;
+    float x = 0, y = 0, w = 0, h = 0;
+    int fx = 0, fy = 0, fw = 0, fh = 0;
+    Uint32 colour = 0;
+    double opacity = 0;
+    int clipX = 0, clipY = 0, clipW = -1, clipH = -1;
+    float area = 0;  // output pixels it covers, at most the output's
+    bool operator==(const Drawn&) const = default;
+  };
+  // Whether a draw is to be made: false where the copied still layers hold
+  // it already. `area` is the pixels it covers.
+  bool admit(Drawn&& d);
+  // The draw with the clip it is drawn in, and its area within the output.
+  Drawn stamped(Drawn&& d) const;
+  // Whether the copy agrees with the pictures and fills of the first pass.
+  bool stillHolds() const;
+  std::vector<Drawn> collected_;
+  // Copies the output as it stands into the still layers: the frame's
+  // draws so far are in it.
+  void keepStillLayers();
+  // Around a frame's drawing pass: compares with the last frame, and
+  // begins with the copy where it still holds.
+  void beginStill(int ow, int oh);
+  void endStill(int ow, int oh);
+  // Clears to the colour of the last clear() asked, where none was made.
+  void flushClear();
+  bool software_ = false;
+  bool stillOn_ = false;       // this frame compares its draws
+  bool stillUsed_ = false;     // this frame began with the copy
+  bool stillSpoiled_ = false;  // a draw differed from the copy: draw again
+  bool stillCut_ = false;      // a draw differed from the last frame
+  bool clearPending_ = false;
+  bool clearedFrame_ = false;
+  Uint32 clearColour_ = 0;
+  size_t plannedCut_ = 0;
+  int outW_ = 0, outH_ = 0;
+  int clipPx_[4] = {0, 0, -1, -1};  // the clip as set, or w < 0 for none
+  double runArea_ = 0;
+  long missedAt_ = -1;  // the frame's first draw whose picture was missing
+  std::vector<Drawn> drawn_, lastDrawn_;
+  Uint32 lastClear_ = 0;
+  int lastW_ = 0, lastH_ = 0;
+  struct Still {
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;
+    Uint32 clear = 0;
+    std::vector<Drawn> draws;
+  } still_;
+  FrameStats frameStats_;
 
   SDL_Renderer* sdl_;
   SurfaceCache& surfaces_;

@@ -17,6 +17,8 @@ namespace platform::sdl {
 namespace {
 // Without vsync (a virtual display), frames are held near this length.
 constexpr Uint64 kFrameMs = 16;
+// A wait this long or longer is the window going idle.
+constexpr Uint64 kIdleAfterMs = 500;
 }  // namespace
 
 std::unique_ptr<Video> Video::open(std::string& why) {
@@ -251,6 +253,9 @@ void Window::run(const std::function<bool()>& eachFrame, const std::function<dou
       double in = std::max(0.0, std::ceil(*due - appNow));
       wakeAt = std::max(frameDue, t + static_cast<Uint64>(std::min(in, 3.6e6)));
     }
+    // Going idle, the renderer lets go of its copy of the still layers (a
+    // whole output's pixels): it pays only while frames follow each other.
+    if (renderer_ && (!wakeAt || *wakeAt > t + kIdleAfterMs)) renderer_->dropStillLayers();
     SDL_Event ev;
     bool got;
     if (!wakeAt)
