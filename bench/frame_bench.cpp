@@ -56,6 +56,15 @@ bool noResources(benchmark::State& state) {
   return true;
 }
 
+// How often a frame began with the copy of its still layers, and how often
+// that copy no longer held (the picture behind moved, as a rebuild may
+// choose another part of it).
+void stillCounters(benchmark::State& state, const platform::Renderer& r) {
+  double frames = static_cast<double>(state.iterations());
+  state.counters["copied"] = r.frameStats().stillCopied / frames;
+  state.counters["missed"] = r.frameStats().stillMissed / frames;
+}
+
 void firstFrameAfterRebuild(benchmark::State& state) {
   if (noResources(state)) return;
   Frame f(static_cast<double>(state.range(0)));
@@ -71,6 +80,7 @@ void firstFrameAfterRebuild(benchmark::State& state) {
     f.draw();
   }
   state.counters["glyphs"] = f.renderer->glyphStats().glyphsRasterised;
+  stillCounters(state, *f.renderer);
 }
 
 void laterFrame(benchmark::State& state) {
@@ -84,8 +94,31 @@ void laterFrame(benchmark::State& state) {
   for (auto _ : state) f.draw();
 }
 
+// A frame of a page turn: the strip of pages moves under the still panel,
+// a few units a frame, to and fro.
+void slideFrame(benchmark::State& state) {
+  if (noResources(state)) return;
+  Frame f(static_cast<double>(state.range(0)));
+  auto strip = f.rt->stage()->findByName("strip");
+  if (!f.screen() || !f.sdl || !strip) {
+    state.SkipWithError("the examen screen did not open");
+    return;
+  }
+  f.draw();
+  double home = strip->x;
+  int step = 0;
+  for (auto _ : state) {
+    strip->x = home - 7.5 * (step < 40 ? step : 80 - step);
+    step = (step + 1) % 80;
+    f.draw();
+  }
+  strip->x = home;
+  stillCounters(state, *f.renderer);
+}
+
 BENCHMARK(firstFrameAfterRebuild)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(laterFrame)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(slideFrame)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
