@@ -249,6 +249,41 @@ TEST(PictureDrawing, AWindowGivesBackWhatItNoLongerShowsAndMakesItAgain) {
   }
 }
 
+TEST(PictureDrawing, AWindowLetsGoOfAScreenLeftBehindBeforeMakingTheNextOnes) {
+  harness::App app;
+  auto first = newGroup(), next = newGroup(), both = newGroup(), small = newGroup(),
+       nudged = newGroup();
+  placed(app, first.get(), writeHalves(app, "first.png", 120, 60), 0, 0, 60, 30);
+  placed(app, next.get(), writeHalves(app, "next.png", 80, 40), 0, 0, 50, 30);
+  placed(app, both.get(), "first.png", 0, 0, 60, 30);
+  placed(app, both.get(), "next.png", 0, 30, 50, 30);
+  placed(app, small.get(), "next.png", 0, 0, 10, 5);
+  placed(app, nudged.get(), "first.png", 0, 0, 62, 30);
+  struct Case {
+    bool window;
+    const Group* after;  // drawn after the first screen
+    long held;           // pixels then
+  } cases[] = {
+      // A new picture of a quarter of the output or more:
+      {true, next.get(), 50 * 30},              // the first screen's picture is let go
+      {false, next.get(), 60 * 30 + 50 * 30},   // offscreen drawing keeps all
+      {true, both.get(), 60 * 30 + 50 * 30},    // a picture still drawn stays
+      {true, nudged.get(), 60 * 30 + 62 * 30},  // and so does one a pixel or two off
+      // A small one lets nothing go.
+      {true, small.get(), 60 * 30 + 10 * 5},
+  };
+  for (const Case& c : cases) {
+    Canvas canvas(app.rt(), 100, 60, 1);
+    canvas.r->setKeepsSurfaces(!c.window);
+    canvas.draw(*first);
+    canvas.draw(*first);
+    EXPECT_EQ(canvas.r->heldPixels(), 60 * 30);
+    canvas.draw(*c.after);
+    EXPECT_EQ(canvas.r->heldPixels(), c.held) << "window " << c.window;
+    EXPECT_TRUE(near(canvas.rgb(2, 2), 0xFF0000, 8));
+  }
+}
+
 namespace {
 // Colour that changes from pixel to pixel, so that a part scaled even a
 // fraction of a pixel away from the whole shows.
@@ -271,11 +306,13 @@ TEST(PictureDrawing, APictureLargerThanTheOutputIsMadeOfWhatShowsAlone) {
     int x, y, w, h;  // the box in output pixels (scale 1)
   } cases[] = {
       {"as large as the file", "same.jpg", 600, 300, -150, -50, 600, 300},
-      {"scaled up", "up.png", 300, 200, -100, -80, 700, 450},
+      {"scaled up", "up.png", 300, 200, -100, -80, 500, 350},
       {"decoded at an eighth", "eighth.jpg", 1000, 600, -200, 0, 500, 300},
       {"scaled down past an eighth", "down.jpg", 900, 500, -300, -20, 610, 340},
+      // One that fits the output, half out of it (sliding in), stays whole.
+      {"fits but half shows", "fits.png", 200, 150, -100, 20, 200, 150},
   };
-  const int outW = 200, outH = 150;
+  const int outW = 300, outH = 200;
   harness::App app;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -304,31 +341,34 @@ TEST(PictureDrawing, APictureLargerThanTheOutputIsMadeOfWhatShowsAlone) {
     auto matches = [&](int dx, const char* when) {
       int differ = 0;
       for (int y = 0; y < outH; ++y)
-        for (int x = 0; x < outW; ++x)
-          if (canvas.rgb(x, y) !=
-              (static_cast<Uint32*>(whole->pixels)[(y - c.y) * whole->pitch / 4 + x - c.x - dx] &
-               0xFFFFFF))
-            ++differ;
+        for (int x = 0; x < outW; ++x) {
+          int px = x - c.x - dx, py = y - c.y;
+          bool in = px >= 0 && py >= 0 && px < c.w && py < c.h;
+          Uint32 want =
+              in ? static_cast<Uint32*>(whole->pixels)[py * whole->pitch / 4 + px] & 0xFFFFFF : 0;
+          if (canvas.rgb(x, y) != want) ++differ;
+        }
       EXPECT_EQ(differ, 0) << when;
     };
     canvas.draw(*root);
     matches(0, "first frame");
-    EXPECT_EQ(canvas.r->pictureStats().pixelsMade, outW * outH);
-    // Moved so that another part shows: drawn from the decoded picture
-    // while it moves, made again of what shows once it holds.
-    img->x = c.x + 30;
     canvas.draw(*root);
-    canvas.draw(*root);
-    matches(30, "moved and held");
-    EXPECT_EQ(canvas.r->pictureStats().scaledMade, 2);
-    EXPECT_EQ(canvas.r->pictureStats().pixelsMade, 2 * outW * outH);
-    // Moved back within what was made last: nothing new.
-    img->x = c.x + 31;
-    canvas.draw(*root);
-    img->x = c.x + 30;
-    canvas.draw(*root);
-    matches(30, "back");
-    EXPECT_EQ(canvas.r->pictureStats().scaledMade, 2);
+    matches(0, "second frame");
+    bool fits = c.w <= outW && c.h <= outH;
+    long shown = static_cast<long>(std::min(outW, c.x + c.w) - std::max(0, c.x)) *
+                 (std::min(outH, c.y + c.h) - std::max(0, c.y));
+    EXPECT_EQ(canvas.r->pictureStats().scaledMade, 1);
+    EXPECT_EQ(canvas.r->pictureStats().pixelsMade, fits ? c.w * c.h : shown);
+    // Moved so that another part shows: made whole then, which serves every
+    // place it moves on to.
+    for (int dx : {30, 31, 45, 0}) {
+      img->x = c.x + dx;
+      canvas.draw(*root);
+      matches(dx, "moved");
+    }
+    EXPECT_EQ(canvas.r->pictureStats().scaledMade, fits ? 1 : 2);
+    EXPECT_EQ(canvas.r->pictureStats().pixelsMade, (fits ? 0 : shown) + c.w * c.h);
+    EXPECT_EQ(canvas.r->pictureStats().scaledBlits, 0);
     SDL_FreeSurface(whole);
   }
 }

@@ -330,6 +330,13 @@ void scalePart(const SDL_Surface* src, int srcX, int srcY, int srcW, int srcH, i
 }
 }  // namespace
 
+long Renderer::heldPixels() const {
+  long n = 0;
+  for (const auto& [key, p] : sized_)
+    if (p.scaled.tex) n += static_cast<long>(p.scaled.partW) * p.scaled.partH;
+  return n;
+}
+
 Renderer::Part Renderer::shownPart(float x, float y, int w, int h) const {
   Part whole{0, 0, w, h};
   if (w <= 0 || h <= 0) return whole;
@@ -341,6 +348,9 @@ Renderer::Part Renderer::shownPart(float x, float y, int w, int h) const {
     SDL_RenderGetClipRect(sdl_, &clip);
     if (!SDL_IntersectRect(&area, &clip, &area)) return whole;
   }
+  // A picture that fits (a panel sliding in) is kept whole: its one
+  // texture serves every place it passes.
+  if (w <= area.w && h <= area.h) return whole;
   SDL_Rect box{static_cast<int>(x), static_cast<int>(y), w, h}, shown{};
   if (!SDL_IntersectRect(&box, &area, &shown)) return whole;
   // A part of most of the picture would be made again at every move for
@@ -358,9 +368,9 @@ Renderer::Scaled* Renderer::scaledTexture(const std::string& path, const SheetFr
               std::to_string(frame->width) + ',' + std::to_string(frame->height);
   std::string key = source + '\x1f' + std::to_string(w) + 'x' + std::to_string(h);
   auto use = [&](SizedPicture& p) -> Scaled* {
-    if (collect) return nullptr;
     p.lastFrame = frame_;
     p.lastTick = now_;
+    if (collect) return nullptr;
     return p.scaled.tex || p.scaled.fill ? &p.scaled : nullptr;
   };
   // The whole picture at this size serves any part of it.
@@ -368,17 +378,22 @@ Renderer::Scaled* Renderer::scaledTexture(const std::string& path, const SheetFr
   bool cropped = part != Part{0, 0, w, h};
   std::string whole = key;
   if (cropped) {
-    // So does a part made before that holds this one.
+    // So does a part made before that holds this one. One that does not
+    // means the picture moved: it is made whole, as a picture that moves
+    // would be made again at every step otherwise.
     if (auto made = parts_.find(whole); made != parts_.end()) {
       if (auto it = sized_.find(made->second); it != sized_.end()) {
         const Scaled& m = it->second.scaled;
         if (part.x >= m.partX && part.y >= m.partY && part.x + part.w <= m.partX + m.partW &&
             part.y + part.h <= m.partY + m.partH)
           return use(it->second);
+        cropped = false;
+        part = {0, 0, w, h};
       }
     }
-    key += '@' + std::to_string(part.x) + ',' + std::to_string(part.y) + ',' +
-           std::to_string(part.w) + ',' + std::to_string(part.h);
+    if (cropped)
+      key += '@' + std::to_string(part.x) + ',' + std::to_string(part.y) + ',' +
+             std::to_string(part.w) + ',' + std::to_string(part.h);
   }
   // A picture far larger than the output (zoomed in) is cheaper cut from
   // its decoded texture than held whole at that size.
@@ -390,12 +405,10 @@ Renderer::Scaled* Renderer::scaledTexture(const std::string& path, const SheetFr
       ((info.max_texture_width > 0 && part.w > info.max_texture_width) ||
        (info.max_texture_height > 0 && part.h > info.max_texture_height)))
     return nullptr;
-  // A size, or a part shown, that changes from frame to frame is an
-  // animation, drawn from the decoded picture until it holds.
   Miss& miss = misses_[source];
-  bool held = miss.frame == frame_ - 1 && miss.w == w && miss.h == h && miss.part == part;
+  bool held = miss.frame == frame_ - 1 && miss.w == w && miss.h == h;
   bool animating = miss.frame == frame_ - 1 && !held;
-  if (!collect) miss = {frame_, w, h, part};
+  if (!collect) miss = {frame_, w, h};
   if (animating) return nullptr;
   // A picture moving by fractions of a pixel has edges that round a pixel
   // apart from frame to frame: the size it had a frame ago serves, stretched
@@ -407,9 +420,9 @@ Renderer::Scaled* Renderer::scaledTexture(const std::string& path, const SheetFr
             sized_.find(source + '\x1f' + std::to_string(w + dw) + 'x' + std::to_string(h + dh));
         if (near != sized_.end() && near->second.scaled.tex &&
             near->second.lastFrame >= frame_ - 1) {
-          if (collect) return nullptr;
           near->second.lastFrame = frame_;
           near->second.lastTick = now_;
+          if (collect) return nullptr;
           return &near->second.scaled;
         }
       }
@@ -437,7 +450,7 @@ Renderer::Scaled* Renderer::scaledTexture(const std::string& path, const SheetFr
     }
     last = key;
   }
-  auto& entry = sized_[key] = {made, frame_, now_};
+  auto& entry = sized_[key] = {made, frame_, now_, source};
   return entry.scaled.tex || entry.scaled.fill ? &entry.scaled : nullptr;
 }
 
@@ -1016,6 +1029,34 @@ void Renderer::endStill(int ow, int oh) {
   stillOn_ = stillUsed_ = false;
 }
 
+void Renderer::letGoBeforeMaking(int ow, int oh) {
+  if (keepSurfaces_ || jobs_.empty()) return;
+  // A window's frame that makes a good share of a screen anew (the next
+  // screen, a turn) first lets go of the pictures it does not draw, so that
+  // the screen left behind is not held beside the next one. Sizes a pixel
+  // or two from one made now are kept: a picture moving by fractions of a
+  // pixel comes back to them.
+  long making = 0;
+  for (const ScaleJob& j : jobs_) making += static_cast<long>(j.part.w) * j.part.h;
+  if (4 * making < static_cast<long>(ow) * oh) return;
+  auto remade = [&](const SizedPicture& p) {
+    for (const ScaleJob& j : jobs_)
+      if (j.source == p.source && std::abs(j.w - p.scaled.w) <= 2 &&
+          std::abs(j.h - p.scaled.h) <= 2)
+        return true;
+    return false;
+  };
+  for (auto it = sized_.begin(); it != sized_.end();) {
+    if (it->second.lastFrame < frame_ && !remade(it->second)) {
+      if (it->second.scaled.tex) SDL_DestroyTexture(it->second.scaled.tex);
+      it = sized_.erase(it);
+      trimPending_ = true;
+    } else {
+      ++it;
+    }
+  }
+}
+
 void Renderer::drawTree(const DisplayObject& root) {
   if (!root.isVisible) {
     flushClear();
@@ -1060,6 +1101,7 @@ void Renderer::drawTree(const DisplayObject& root) {
   collecting_ = true;
   root.draw(*this, at, root.alpha);
   collecting_ = false;
+  letGoBeforeMaking(ow, oh);
   scaleSideBySide();
   beginStill(ow, oh);
   root.draw(*this, at, root.alpha);

@@ -97,6 +97,8 @@ class Renderer {
     int stillMissed = 0;  // frames whose still layers had changed: drawn again
   };
   const FrameStats& frameStats() const { return frameStats_; }
+  // Pixels of the scaled pictures' textures held now.
+  long heldPixels() const;
 
  private:
   // The picture's texture as decoded, for drawing at about w x h pixels.
@@ -133,7 +135,8 @@ class Renderer {
   Scaled makeScaled(const std::string& path, const SheetFrame* frame, int w, int h, Part part,
                     int bake);
   // What the output (and the clip) shows of a picture drawn in box `d`, in
-  // the picture's own pixels; all of it unless a part saves a good share.
+  // the picture's own pixels: all of it, unless the box is larger than what
+  // can show and a part saves a good share.
   Part shownPart(float x, float y, int w, int h) const;
   // makeScaled in three steps: the texture locked for writing, the decoding
   // and scaling (safe on another thread), and the texture made whole.
@@ -245,6 +248,7 @@ class Renderer {
     Scaled scaled;
     long lastFrame = 0;
     Uint64 lastTick = 0;
+    std::string source;
   };
   std::unordered_map<std::string, SizedPicture> sized_;
   // Per picture, the last size asked that had no texture yet: a size
@@ -253,7 +257,6 @@ class Renderer {
   struct Miss {
     long frame = -2;
     int w = 0, h = 0;
-    Part part;
   };
   std::unordered_map<std::string, Miss> misses_;
   // Per picture and size, the key of the part made last (in sized_).
@@ -269,6 +272,8 @@ class Renderer {
   // Whether a window's picture last drawn at that frame and time has been
   // left behind long enough to give its memory back.
   bool leftBehind(long lastFrame, Uint64 lastTick) const;
+  // Between a frame's two passes, over an output of ow x oh pixels.
+  void letGoBeforeMaking(int ow, int oh);
   // Hands the heap's free pages back to the system, after a frame that
   // decoded or let go of pictures.
   void giveBackFreed();
