@@ -20,7 +20,8 @@ namespace {
 constexpr int kW = 160, kH = 120;
 
 // A picture of diagonal colour bands, so that any shift of it shows.
-std::string writeBands(harness::App& app, const std::string& name) {
+std::string writeBands(harness::App& app, const std::string& name, bool clearCorner = false,
+                       bool oneColour = false) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
   auto* px = static_cast<Uint32*>(s->pixels);
   for (int y = 0; y < kH; ++y)
@@ -28,6 +29,11 @@ std::string writeBands(harness::App& app, const std::string& name) {
       Uint32 band = static_cast<Uint32>((x + y) / 8 % 4);
       px[y * s->pitch / 4 + x] = 0xFF000000u | (band * 60) << 16 | (255 - band * 50) << 8 | 40;
     }
+  if (oneColour) SDL_FillRect(s, nullptr, 0xFF3080C0);
+  if (clearCorner) {
+    SDL_Rect corner{0, 0, 8, 8};
+    SDL_FillRect(s, &corner, 0x00000000);
+  }
   IMG_SavePNG(s, app.path(Dir::Documents, name).c_str());
   SDL_FreeSurface(s);
   return name;
@@ -175,5 +181,56 @@ TEST(StillLayers, AnAlmostInvisibleLayerIsNotBlended) {
     Canvas canvas(app.rt(), kW, kH, 1);
     canvas.draw(*root);
     EXPECT_EQ(canvas.rgb(kW / 2, kH / 2) != 0, c.changesPixels);
+  }
+}
+
+TEST(StillLayers, TheClearShowsWhereNoOpaquePictureCoversIt) {
+  // In software the clear waits for the first picture, which may cover it
+  // whole; wherever it does not, the clear must be made.
+  struct Case {
+    const char* what;
+    double w;
+    double alpha;
+    bool clearCorner;
+    bool bars;  // drawn as a screen whose content leaves bars beside it
+    bool clearShows;
+    bool oneColour = false;  // drawn as a fill
+  } cases[] = {
+      {"the whole output, opaque", kW, 1, false, false, false},
+      {"one pixel short", kW - 1, 1, false, false, true},
+      {"at 90%", kW, 0.9, false, false, true},
+      {"with a transparent corner", kW, 1, true, false, true},
+      {"inside bars", kW, 1, false, true, true},
+      {"of one colour", kW, 1, false, false, false, true},
+      {"of one colour, inside bars", kW, 1, false, true, true, true},
+  };
+  harness::App app;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto root = newGroup();
+    auto picture = newImageRect(
+        app.rt(), writeBands(app, c.what + std::string(".png"), c.clearCorner, c.oneColour),
+        Dir::Documents, c.w, kH, root.get());
+    picture->anchorX = picture->anchorY = 0;
+    picture->alpha = c.alpha;
+    if (c.bars) {
+      // Over the whole output, bars included: only the content's clip
+      // keeps the bars clear.
+      picture->x = -kW / 2.0;
+      picture->setSize(2 * kW, 2 * kH);
+    }
+    auto drawn = [&](Color background) {
+      auto canvas = std::make_unique<Canvas>(app.rt(), kW, kH, 1);
+      if (c.bars) {
+        canvas->r->drawScreen(*root, fitContent(kW, kH * 2, kW, kH), background);
+        SDL_RenderPresent(canvas->sdl);
+      } else {
+        canvas->draw(*root, background);
+      }
+      return canvas;
+    };
+    auto red = drawn({1, 0, 0, 1});
+    auto blue = drawn({0, 0, 1, 1});
+    EXPECT_EQ(largestDifference(*red, *blue) > 0, c.clearShows);
   }
 }

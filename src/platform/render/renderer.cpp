@@ -140,10 +140,10 @@ void Renderer::clear(const Color& c) {
   Color k = c.clamped();
   clearColour_ = packed(k, 255);
   clearedFrame_ = true;
-  // Where the frame may begin with the copy of its still layers, which
-  // covers the whole output, the clear waits to see whether it is needed.
+  // In software a clear is a whole output's fill: it waits for the tree,
+  // whose copy of its still layers or first picture may cover it all.
   clearPending_ = true;
-  if (!still_.tex) flushClear();
+  if (!software_) flushClear();
 }
 
 void Renderer::flushClear() {
@@ -667,6 +667,13 @@ Renderer::Scaled Renderer::finishScaling(ScaleJob& job) {
   return made;
 }
 
+SDL_FRect Renderer::shownRect(const Scaled& sc, const SDL_FRect& d) {
+  // A part lands where it lies in the whole.
+  if (sc.partW == sc.w && sc.partH == sc.h) return d;
+  return {d.x + static_cast<float>(sc.partX), d.y + static_cast<float>(sc.partY),
+          static_cast<float>(sc.partW), static_cast<float>(sc.partH)};
+}
+
 void Renderer::drawImage(const std::string& path, const SheetFrame* frame, const Bounds& dst,
                          const Color& tint, double opacity) {
   Color k = tint.clamped();
@@ -713,6 +720,18 @@ void Renderer::drawImage(const std::string& path, const SheetFrame* frame, const
   // counts as drawn and stays made.
   Scaled* sc = scaledTexture(path, frame, static_cast<int>(d.w), static_cast<int>(d.h), part);
   long index = static_cast<long>(drawn_.size());
+  // An opaque picture over the whole output leaves nothing of the clear
+  // before it to see: in software that clear is a whole output's fill.
+  bool clipCovers =
+      clipPx_[2] < 0 || (clipPx_[0] <= 0 && clipPx_[1] <= 0 && clipPx_[0] + clipPx_[2] >= outW_ &&
+                         clipPx_[1] + clipPx_[3] >= outH_);
+  if (clearPending_ && inTree_ && sc && alpha == 255 && clipCovers &&
+      (sc->fill ? (sc->colour >> 24) == 0xFF : sc->opaque && sc->baked == 255)) {
+    SDL_FRect at = sc->fill ? d : shownRect(*sc, d);
+    if (at.x <= 0 && at.y <= 0 && at.x + at.w >= static_cast<float>(outW_) &&
+        at.y + at.h >= static_cast<float>(outH_))
+      clearPending_ = false;
+  }
   if (!admit(std::move(key))) return;
   if (sc) {
     if (sc->fill) {
@@ -754,11 +773,7 @@ void Renderer::drawImage(const std::string& path, const SheetFrame* frame, const
                            static_cast<Uint8>(k.b * 255));
     SDL_SetTextureBlendMode(sc->tex,
                             sc->opaque && rest == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    // A part lands where it lies in the whole.
-    SDL_FRect at = d;
-    if (sc->partW != sc->w || sc->partH != sc->h)
-      at = {d.x + static_cast<float>(sc->partX), d.y + static_cast<float>(sc->partY),
-            static_cast<float>(sc->partW), static_cast<float>(sc->partH)};
+    SDL_FRect at = shownRect(*sc, d);
     SDL_RenderCopyF(sdl_, sc->tex, nullptr, &at);
     return;
   }
@@ -989,7 +1004,6 @@ void Renderer::beginStill(int ow, int oh) {
   if (!stillOn_) {
     dropStillLayers();
     lastDrawn_.clear();
-    flushClear();
     return;
   }
   if (lastClear_ != clearColour_ || lastW_ != ow || lastH_ != oh) lastDrawn_.clear();
@@ -1015,7 +1029,7 @@ void Renderer::beginStill(int ow, int oh) {
     stillUsed_ = true;
     ++frameStats_.stillCopied;
   }
-  flushClear();
+  // A clear still pending waits for the first draw, which may cover it.
 }
 
 void Renderer::endStill(int ow, int oh) {
@@ -1104,6 +1118,7 @@ void Renderer::drawTree(const DisplayObject& root) {
   letGoBeforeMaking(ow, oh);
   scaleSideBySide();
   beginStill(ow, oh);
+  inTree_ = true;
   root.draw(*this, at, root.alpha);
   if (stillSpoiled_) {
     // Something the copy holds changed: the frame is drawn whole again.
@@ -1114,9 +1129,10 @@ void Renderer::drawTree(const DisplayObject& root) {
     runArea_ = 0;
     missedAt_ = -1;
     clearPending_ = true;
-    flushClear();
     root.draw(*this, at, root.alpha);
   }
+  inTree_ = false;
+  flushClear();  // a tree that drew nothing still clears
   endStill(ow, oh);
   for (auto& [k, unused] : ready_)
     if (unused.tex) SDL_DestroyTexture(unused.tex);

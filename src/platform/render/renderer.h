@@ -1,5 +1,6 @@
 #pragma once
 
+#include <SDL_rect.h>
 #include <SDL_stdinc.h>
 
 #include <list>
@@ -49,6 +50,8 @@ class Renderer {
   }
   double scaleX() const { return sx_; }
 
+  // In software the clear is made by the next draw or tree, which may find
+  // it covered whole.
   void clear(const Color& c);
   void fillRect(const Bounds& b, const Color& c, double opacity);
   void strokeRect(const Bounds& b, double width, const Color& c, double opacity);
@@ -129,6 +132,8 @@ class Renderer {
     int x = 0, y = 0, w = 0, h = 0;
     bool operator==(const Part&) const = default;
   };
+  // Where the texture of `sc` lands for a picture drawn at `d`.
+  static SDL_FRect shownRect(const Scaled& sc, const SDL_FRect& d);
   Scaled* scaledTexture(const std::string& path, const SheetFrame* frame, int w, int h, Part part,
                         bool collect = false);
   // Decodes and scales; `bake` is multiplied into the alpha of its pixels.
@@ -211,6 +216,7 @@ class Renderer {
   // Clears to the colour of the last clear() asked, where none was made.
   void flushClear();
   bool software_ = false;
+  bool inTree_ = false;        // in the drawing pass of a tree
   bool stillOn_ = false;       // this frame compares its draws
   bool stillUsed_ = false;     // this frame began with the copy
   bool stillSpoiled_ = false;  // a draw differed from the copy: draw again
