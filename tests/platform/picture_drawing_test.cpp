@@ -184,6 +184,29 @@ TEST(PictureDrawing, EveryOpacityLooksTheSameWhetherSteadyOrChanging) {
   }
 }
 
+TEST(PictureDrawing, ASteadyOpacityIsMultipliedIntoThePixelsHeldWithoutDecodingAgain) {
+  harness::App app;
+  auto root = newGroup();
+  auto img = placed(app, root.get(), writeHalves(app, "b.png", 200, 100), 0, 0, 100, 50);
+  for (bool window : {true, false}) {
+    Canvas canvas(app.rt(), 100, 50, 1);
+    canvas.r->setKeepsSurfaces(!window);
+    struct Step {
+      double alpha;
+      int made;  // pictures decoded and scaled so far
+    } steps[] = {{1, 1}, {0.4, 1}, {0.4, 1}, {0.4, 1}, {0.9, 2}};
+    for (const Step& st : steps) {
+      img->alpha = st.alpha;
+      canvas.draw(*root, {0, 1, 0, 1});
+      EXPECT_EQ(canvas.r->pictureStats().scaledMade, st.made) << "window " << window;
+      Uint32 want = static_cast<Uint32>(std::lround(255 * st.alpha)) << 16 |
+                    static_cast<Uint32>(std::lround(255 * (1 - st.alpha))) << 8;
+      EXPECT_TRUE(near(canvas.rgb(20, 25), want, 3))
+          << st.alpha << " " << std::hex << canvas.rgb(20, 25);
+    }
+  }
+}
+
 TEST(PictureDrawing, TheNewPicturesOfAFrameAreAllMadeAtOnceEachInItsPlace) {
   harness::App app;
   auto root = newGroup();

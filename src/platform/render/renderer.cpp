@@ -674,6 +674,25 @@ SDL_FRect Renderer::shownRect(const Scaled& sc, const SDL_FRect& d) {
           static_cast<float>(sc.partW), static_cast<float>(sc.partH)};
 }
 
+bool Renderer::bakeInPlace(Scaled& sc, int bake) {
+  // A software texture keeps its pixels when locked; another renderer's
+  // lock gives a buffer to write whole.
+  if (!software_ || !sc.tex) return false;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(sc.tex, nullptr, &pixels, &pitch) != 0) return false;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels, sc.partW, sc.partH, 32, pitch,
+                                                      SDL_PIXELFORMAT_ARGB8888);
+  if (s) {
+    bakeAlpha(s, bake);
+    sc.opaque = allOpaque(s);
+    sc.baked = bake;
+    SDL_FreeSurface(s);
+  }
+  SDL_UnlockTexture(sc.tex);
+  return s != nullptr;
+}
+
 void Renderer::drawImage(const std::string& path, const SheetFrame* frame, const Bounds& dst,
                          const Color& tint, double opacity) {
   Color k = tint.clamped();
@@ -753,7 +772,9 @@ void Renderer::drawImage(const std::string& path, const SheetFrame* frame, const
     // unbaked picture again.
     if (sc->baked != alpha) {
       bool steady = sc->lastAlpha == alpha && sc->lastAlphaFrame == frame_ - 1;
-      if (steady || alpha > sc->baked) {
+      if (steady && sc->baked == 255 && bakeInPlace(*sc, alpha)) {
+        // The unbaked pixels are at hand: no decoding again.
+      } else if (steady || alpha > sc->baked) {
         Scaled again =
             makeScaled(path, frame, sc->w, sc->h, Part{sc->partX, sc->partY, sc->partW, sc->partH},
                        steady ? alpha : 255);

@@ -139,6 +139,9 @@ class Renderer {
   // Decodes and scales; `bake` is multiplied into the alpha of its pixels.
   Scaled makeScaled(const std::string& path, const SheetFrame* frame, int w, int h, Part part,
                     int bake);
+  // Multiplies `bake` into the alpha of an unbaked texture's own pixels,
+  // where the renderer keeps them; false where it cannot.
+  bool bakeInPlace(Scaled& sc, int bake);
   // What the output (and the clip) shows of a picture drawn in box `d`, in
   // the picture's own pixels: all of it, unless the box is larger than what
   // can show and a part saves a good share.
