@@ -22,29 +22,49 @@ namespace {
 
 using bench_world::Quiet;
 
-// The examen screen open on a phone's content area, and a renderer on an
-// offscreen surface of scale pixels per unit.
+// The examen screen open on a phone's content area, and a renderer of scale
+// pixels per unit: SDL's software renderer on an offscreen surface (what a
+// window and a snapshot draw with on a machine without a GPU), or OpenGL in
+// a hidden window of SDL's offscreen video driver (a GPU where there is one,
+// else Mesa's llvmpipe, which rasterises on as many threads as LP_NUM_THREADS
+// or the cores say).
 struct Frame : bench_world::ExamenWorld {
   SDL_Surface* surface = nullptr;
+  SDL_Window* window = nullptr;
   SDL_Renderer* sdl = nullptr;
   std::unique_ptr<platform::Renderer> renderer;
   static constexpr double W = 720, H = 1280;
 
-  explicit Frame(double scale) : ExamenWorld(W, H, false, "frame-bench") {
-    surface = SDL_CreateRGBSurfaceWithFormat(
-        0, static_cast<int>(W * scale), static_cast<int>(H * scale), 32, SDL_PIXELFORMAT_ARGB8888);
-    sdl = SDL_CreateSoftwareRenderer(surface);
-    renderer = std::make_unique<platform::Renderer>(sdl, rt->surfaces(), scale, scale);
+  Frame(double scale, bool gl) : ExamenWorld(W, H, false, "frame-bench") {
+    int w = static_cast<int>(W * scale), h = static_cast<int>(H * scale);
+    if (gl) {
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+      SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+        window = SDL_CreateWindow("frame-bench", 0, 0, w, h, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+      if (window) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    } else {
+      surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+      sdl = SDL_CreateSoftwareRenderer(surface);
+    }
+    if (sdl) renderer = std::make_unique<platform::Renderer>(sdl, rt->surfaces(), scale, scale);
   }
   ~Frame() {
     renderer.reset();
     if (sdl) SDL_DestroyRenderer(sdl);
+    if (window) SDL_DestroyWindow(window);
     if (surface) SDL_FreeSurface(surface);
   }
   void draw() {
     renderer->clear(rt->background);
     renderer->drawTree(*rt->stage());
     SDL_RenderPresent(sdl);
+    // A GPU (or llvmpipe) works on after the calls return: one pixel read
+    // back waits for the whole frame.
+    Uint32 pixel = 0;
+    SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(sdl, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    benchmark::DoNotOptimize(pixel);
   }
 };
 
@@ -54,6 +74,19 @@ bool noResources(benchmark::State& state) {
   if (!platform::findResourceDir("bench").empty()) return false;
   state.SkipWithError("no resources found: set ORANTIA_RESOURCES to the shipped resources");
   return true;
+}
+
+// A case whose renderer or screen is missing measures nothing.
+bool unready(benchmark::State& state, const Frame& f, bool screen) {
+  if (!f.renderer) {
+    state.SkipWithError((std::string("no renderer: ") + SDL_GetError()).c_str());
+    return true;
+  }
+  if (!screen) {
+    state.SkipWithError("the examen screen did not open");
+    return true;
+  }
+  return false;
 }
 
 // How often a frame began with the copy of its still layers, and how often
@@ -67,12 +100,9 @@ void stillCounters(benchmark::State& state, const platform::Renderer& r) {
 
 void firstFrameAfterRebuild(benchmark::State& state) {
   if (noResources(state)) return;
-  Frame f(static_cast<double>(state.range(0)));
+  Frame f(static_cast<double>(state.range(0)), state.range(1) != 0);
   auto* screen = f.screen();
-  if (!screen || !f.sdl) {
-    state.SkipWithError("the examen screen did not open");
-    return;
-  }
+  if (unready(state, f, screen)) return;
   Quiet q;
   f.draw();  // the screen as it stood: pictures and glyphs of its sizes known
   for (auto _ : state) {
@@ -85,11 +115,8 @@ void firstFrameAfterRebuild(benchmark::State& state) {
 
 void laterFrame(benchmark::State& state) {
   if (noResources(state)) return;
-  Frame f(static_cast<double>(state.range(0)));
-  if (!f.screen() || !f.sdl) {
-    state.SkipWithError("the examen screen did not open");
-    return;
-  }
+  Frame f(static_cast<double>(state.range(0)), state.range(1) != 0);
+  if (unready(state, f, f.screen())) return;
   f.draw();
   for (auto _ : state) f.draw();
 }
@@ -98,12 +125,9 @@ void laterFrame(benchmark::State& state) {
 // a few units a frame, to and fro.
 void slideFrame(benchmark::State& state) {
   if (noResources(state)) return;
-  Frame f(static_cast<double>(state.range(0)));
+  Frame f(static_cast<double>(state.range(0)), state.range(1) != 0);
   auto strip = f.rt->stage()->findByName("strip");
-  if (!f.screen() || !f.sdl || !strip) {
-    state.SkipWithError("the examen screen did not open");
-    return;
-  }
+  if (unready(state, f, f.screen() && strip)) return;
   f.draw();
   double home = strip->x;
   int step = 0;
@@ -116,17 +140,23 @@ void slideFrame(benchmark::State& state) {
   stillCounters(state, *f.renderer);
 }
 
-BENCHMARK(firstFrameAfterRebuild)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(laterFrame)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(slideFrame)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+// Scale 1 and 2; the software renderer, then OpenGL.
+void cases(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"scale", "gl"})->Unit(benchmark::kMillisecond);
+  for (int gl : {0, 1})
+    for (int scale : {1, 2}) b->Args({scale, gl});
+}
+BENCHMARK(firstFrameAfterRebuild)->Apply(cases);
+BENCHMARK(laterFrame)->Apply(cases);
+BENCHMARK(slideFrame)->Apply(cases);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   return bench_support::run(argc, argv, 5, [](const bench_support::Medians& m, std::FILE* out) {
     std::fprintf(out,
-                 "\nexamen screen, longest examen, largest text size, software renderer"
-                 " (medians):\n");
+                 "\nexamen screen, longest examen, largest text size (medians; gl:0 the"
+                 " software renderer, gl:1 OpenGL):\n");
     for (const std::string& name : m.names()) {
       double ms = *m.ms(name);
       double budget = name.rfind("first", 0) == 0 ? 4 : 1;
