@@ -10,15 +10,10 @@
 namespace art {
 
 void SceneKit::sky(std::initializer_list<Stop> stops) {
-  cairo_rectangle(cr_, 0, 0, w_, h_);
-  setPattern(cr_, linear(0, 0, 0, h_, stops));
-  cairo_fill(cr_);
-  // The air between the viewer and far things takes the colour of the sky near
-  // the horizon.
-  haze_ = (stops.end() - 1)->colour;
-  haze_.a = 1;
+  std::vector<Stop> list(stops);
   // Soft veils of lighter and warmer air, so that no sky is one flat gradient.
   Rng rng(static_cast<uint64_t>(stops.begin()->colour.r * 1000 + stops.size() * 77));
+  paintedSky(list, rng.next(), 240);
   for (int i = 0; i < 7; ++i) {
     double cx = rng.uniform(-0.1, 1.1), cy = rng.uniform(0.05, 0.6), r = rng.uniform(0.25, 0.6);
     Colour tint = rng.below(2) ? hex("#fff4e4", rng.uniform(0.05, 0.1))
@@ -102,17 +97,23 @@ void SceneKit::crescent(double x, double y, double r, const Colour& c, double tu
 }
 
 void SceneKit::rays(double x, double y, int n, double spread, double direction, const Colour& c) {
+  // Shafts of light through the air: soft-edged, of uneven width and strength.
   double len = std::hypot(w_, h_) * 1.2;
-  for (int i = 0; i < n; ++i) {
-    double a = direction - spread / 2 + spread * (i + 0.5) / n;
-    double half = spread / n * 0.22;
-    cairo_move_to(cr_, X(x), Y(y));
-    cairo_line_to(cr_, X(x) + std::cos(a - half) * len, Y(y) + std::sin(a - half) * len);
-    cairo_line_to(cr_, X(x) + std::cos(a + half) * len, Y(y) + std::sin(a + half) * len);
-    cairo_close_path(cr_);
-  }
-  setPattern(cr_, radial(X(x), Y(y), 0, len * 0.6, {{0, c}, {1, withAlpha(c, 0)}}));
-  cairo_fill(cr_);
+  Rng rng(static_cast<uint64_t>(x * 1000 + y * 100 + n));
+  layer(0.012, 1.0, [&](cairo_t* lc) {
+    for (int i = 0; i < n; ++i) {
+      double a = direction - spread / 2 + spread * (i + rng.uniform(0.2, 0.8)) / n;
+      double half = spread / n * rng.uniform(0.12, 0.32);
+      cairo_move_to(lc, X(x), Y(y));
+      cairo_line_to(lc, X(x) + std::cos(a - half) * len, Y(y) + std::sin(a - half) * len);
+      cairo_line_to(lc, X(x) + std::cos(a + half) * len, Y(y) + std::sin(a + half) * len);
+      cairo_close_path(lc);
+      Colour ci = withAlpha(c, c.a * rng.uniform(0.45, 1));
+      setPattern(lc, radial(X(x), Y(y), 0, len * rng.uniform(0.45, 0.7),
+                            {{0, ci}, {1, withAlpha(ci, 0)}}));
+      cairo_fill(lc);
+    }
+  });
 }
 
 void SceneKit::stars(uint64_t seed, int n, double maxY, const Colour& c) {
@@ -125,37 +126,9 @@ void SceneKit::stars(uint64_t seed, int n, double maxY, const Colour& c) {
 }
 
 void SceneKit::cloud(double x, double y, double width, const Colour& c, uint64_t seed) {
-  // Rounded puffs on a flat base, as a flat illustration draws them.
-  Rng rng(seed);
-  double W = X(width) * 0.5, base = Y(y);
-  cairo_save(cr_);
-  cairo_new_path(cr_);
-  cairo_rectangle(cr_, 0, 0, w_, base);
-  cairo_clip(cr_);
-  int puffs = 3 + rng.below(3);
-  for (int i = 0; i < puffs; ++i) {
-    double t = (i + 0.5) / puffs;
-    double cx = X(x) - W + 2 * W * t;
-    double r = W / puffs * rng.uniform(1.0, 1.6) * (1 - std::abs(t - 0.5) * 0.9);
-    cairo_new_sub_path(cr_);
-    cairo_arc(cr_, cx, base - r * 0.55, r, 0, 2 * M_PI);
-  }
-  roundedRect(cr_, X(x) - W * 1.05, base - W * 0.16, W * 2.1, W * 0.16, W * 0.08);
-  // One colour over the union of the puffs: overlaps do not darken. Lit from
-  // above, shaded beneath.
-  cairo_save(cr_);
-  setColour(cr_, c);
-  cairo_fill_preserve(cr_);
-  cairo_clip(cr_);
-  cairo_new_path(cr_);
-  cairo_rectangle(cr_, X(x) - W * 1.2, base - W, W * 2.4, W * 1.1);
-  setPattern(cr_, linear(0, base - W * 0.9, 0, base,
-                         {{0, hex("#fffaf0", 0.35 * c.a)},
-                          {0.5, hex("#fffaf0", 0)},
-                          {1, hex("#6f7f9f", 0.3 * c.a)}}));
-  cairo_fill(cr_);
-  cairo_restore(cr_);
-  cairo_restore(cr_);
+  // A heaped cloud of many soft dabs, its base in the shade of its own body.
+  Colour shade = withAlpha(mix(c, hex("#7d88a8"), 0.4), 1);
+  cloudMass(x, y, width, width * aspect() * 0.3, c, shade, seed);
 }
 
 void SceneKit::mist(double y, double height, const Colour& c) {
@@ -193,21 +166,68 @@ SceneKit::Surface SceneKit::hills(uint64_t seed, double base, double amp, double
   paintShape(withAlpha(mix(top, bottom, 0.5), 0.6), 0, Y(minY), w_, h_,
              1.0 + (base > 0.75 ? 0.8 : 0));
   double far = std::clamp((0.92 - base) / 0.45, 0.0, 1.0);
+  // Mountains show their rock: faces toward the light, gullies in shade,
+  // fainter the farther they stand.
+  if (sharp) {
+    cairo_save(cr_);
+    cairo_append_path(cr_, outline);
+    cairo_clip(cr_);
+    relief(0, Y(minY), w_, std::min(h_, Y(base + amp * 1.2)), mix(top, bottom, 0.3), seed,
+           0.45 * (1 - 0.5 * far) * top.a, 0.5);
+    cairo_restore(cr_);
+  }
   if (far > 0) {
     cairo_append_path(cr_, outline);
     setPattern(cr_, linear(0, Y(minY), 0, Y(base + amp + 0.2),
                            {{0, withAlpha(haze_, 0.42 * far)}, {1, withAlpha(haze_, 0.08 * far)}}));
     cairo_fill(cr_);
   }
-  // The crest catches the light.
-  cairo_move_to(cr_, 0, Y(s(0)));
-  for (int i = 1; i <= n; ++i)
-    cairo_line_to(cr_, X(static_cast<double>(i) / n), Y(s(static_cast<double>(i) / n)));
-  cairo_set_line_width(cr_, S(0.004));
-  setColour(cr_, withAlpha(mix(top, hex("#fff3dc"), 0.5), 0.35));
-  cairo_stroke(cr_);
+  // Strokes of lighter and deeper colour over the whole slope, larger toward
+  // the viewer, so that no hill is one flat fill.
+  brushOver(s, mix(top, bottom, 0.5), seed * 977 + 3, std::clamp((base - 0.4) / 0.5, 0.0, 1.0),
+            sharp ? 1.2 : 0.0, top.a);
+  // The crest catches the light, softly and not all along.
+  Colour crest = mix(top, hex("#fff3dc"), 0.5);
+  layer(0.0015, 1.0, [&](cairo_t* c) {
+    cairo_append_path(c, outline);
+    cairo_clip(c);
+    for (int i = 0; i < 60; ++i) {
+      double x0 = i / 60.0, x1 = (i + 1) / 60.0;
+      cairo_move_to(c, X(x0), Y(s(x0)));
+      for (int q = 1; q <= 6; ++q)
+        cairo_line_to(c, X(x0 + (x1 - x0) * q / 6), Y(s(x0 + (x1 - x0) * q / 6)));
+      cairo_set_line_width(c, S(0.006));
+      double lit = 0.5 + 0.5 * std::sin(x0 * 23 + seed);
+      setColour(c, withAlpha(crest, 0.15 + 0.3 * lit));
+      cairo_stroke(c);
+    }
+  });
   cairo_path_destroy(outline);
   return s;
+}
+
+void SceneKit::brushOver(const Surface& s, const Colour& mid, uint64_t seed, double nearness,
+                         double tilt, double strength) {
+  Rng rng(seed);
+  layer(0.0015, 1.0, [&](cairo_t* c) {
+    cairo_move_to(c, 0, h_ + 2);
+    for (int i = 0; i <= 200; ++i) cairo_line_to(c, X(i / 200.0), Y(s(i / 200.0)));
+    cairo_line_to(c, w_, h_ + 2);
+    cairo_close_path(c);
+    cairo_clip(c);
+    int n = static_cast<int>(500 + 700 * nearness);
+    for (int i = 0; i < n; ++i) {
+      double x = rng.uniform(-0.02, 1.02);
+      double y = s(x) + std::pow(rng.uniform(), 1.5) * (1.02 - s(x));
+      double size = (0.006 + 0.02 * nearness) * (0.5 + (y - s(x)) * 2);
+      bool lit = rng.below(2) == 0;
+      Colour col = lit ? mix(mid, hex("#fff4d8"), rng.uniform(0.12, 0.3))
+                       : mix(mid, hex("#1c2a30"), rng.uniform(0.1, 0.25));
+      dab(c, X(x), Y(y), S(size) * rng.uniform(0.8, 2), S(size) * rng.uniform(0.15, 0.35),
+          rng.uniform(-0.15, 0.15) + (rng.below(2) ? rng.uniform(-1, 1) * tilt : 0),
+          withAlpha(col, rng.uniform(0.1, 0.26) * strength), 0.5);
+    }
+  });
 }
 
 void SceneKit::caps(const Surface& s, double depth, const Colour& c, double above) {
@@ -238,23 +258,7 @@ void SceneKit::caps(const Surface& s, double depth, const Colour& c, double abov
 
 void SceneKit::water(double horizon, const Colour& top, const Colour& bottom, const Colour& shimmer,
                      uint64_t seed, double bottomY) {
-  cairo_rectangle(cr_, 0, Y(horizon), w_, Y(bottomY - horizon) + 1);
-  setPattern(cr_, linear(0, Y(horizon), 0, Y(bottomY), {{0, top}, {1, bottom}}));
-  cairo_fill(cr_);
-  Rng rng(seed);
-  int lines = 70;
-  for (int i = 0; i < lines; ++i) {
-    double t = rng.uniform();
-    double y = horizon + (bottomY - horizon) * t * t;
-    double len = rng.uniform(0.02, 0.12) * (0.4 + t);
-    double x = rng.uniform(-0.05, 1.0);
-    cairo_move_to(cr_, X(x), Y(y));
-    cairo_line_to(cr_, X(x + len), Y(y));
-    cairo_set_line_width(cr_, S(0.0016 + 0.0035 * t));
-    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
-    setColour(cr_, withAlpha(shimmer, shimmer.a * rng.uniform(0.3, 1)));
-    cairo_stroke(cr_);
-  }
+  paintedWater(horizon, bottomY, top, bottom, shimmer, light_x_, seed, 0.35);
 }
 
 void SceneKit::reflection(double x, double horizon, double width, double length, const Colour& c) {
@@ -272,39 +276,42 @@ void SceneKit::reflection(double x, double horizon, double width, double length,
 }
 
 void SceneKit::pine(double x, double base, double height, const Colour& c) {
-  double cx = X(x), b = Y(base), hh = S(height), hw = hh * 0.26;
-  cairo_rectangle(cr_, cx - hw * 0.1, b - hh * 0.12, hw * 0.2, hh * 0.14);
-  for (int tier = 0; tier < 3; ++tier) {
-    double top = b - hh * (1.0 - tier * 0.22), bot = b - hh * (0.42 - tier * 0.16);
-    double half = hw * (0.55 + tier * 0.24);
-    cairo_move_to(cr_, cx, top);
-    cairo_line_to(cr_, cx + half, bot);
-    cairo_line_to(cr_, cx - half, bot);
-    cairo_close_path(cr_);
-  }
-  paintShape(c, cx - hw * 1.1, b - hh, cx + hw * 1.1, b, 0.5);
+  paintedPine(x, base, height, c, withAlpha(mix(c, hex("#fff0d0"), 0.45), 0.5 * c.a),
+              static_cast<uint64_t>(x * 100003 + base * 7919 + height * 131));
 }
 
 void SceneKit::roundTree(double x, double base, double height, const Colour& leaf,
                          const Colour& trunk) {
-  double cx = X(x), b = Y(base), hh = S(height);
-  cairo_rectangle(cr_, cx - hh * 0.035, b - hh * 0.5, hh * 0.07, hh * 0.52);
-  setColour(cr_, trunk);
-  cairo_fill(cr_);
-  cairo_arc(cr_, cx, b - hh * 0.66, hh * 0.3, 0, 2 * M_PI);
-  cairo_new_sub_path(cr_);
-  cairo_arc(cr_, cx - hh * 0.18, b - hh * 0.52, hh * 0.2, 0, 2 * M_PI);
-  cairo_new_sub_path(cr_);
-  cairo_arc(cr_, cx + hh * 0.19, b - hh * 0.54, hh * 0.21, 0, 2 * M_PI);
-  paintShape(leaf, cx - hh * 0.4, b - hh * 0.96, cx + hh * 0.4, b - hh * 0.33, 0.6);
+  auto seed = static_cast<uint64_t>(x * 100003 + base * 7919 + height * 131);
+  Colour dark = withAlpha(mix(leaf, hex("#18261c"), 0.35), leaf.a);
+  Colour light = withAlpha(mix(leaf, hex("#f6f0c0"), 0.4), leaf.a);
+  auto tips = limbs(x, base, height * 0.62, trunk, seed, 2, 0.5);
+  // The crown's body, then a clump over every branch end, so no bare stub shows.
+  canopy(x, base - height * 0.62, height * 0.26, height * 0.22, dark, leaf, light, seed, 800);
+  for (size_t i = 0; i < tips.size(); ++i)
+    canopy(tips[i].first, tips[i].second, height * 0.12, height * 0.1, dark, leaf, light,
+           seed + 1 + i, 220);
 }
 
 void SceneKit::cypress(double x, double base, double height, const Colour& c) {
-  double cx = X(x), b = Y(base), hh = S(height), hw = hh * 0.12;
-  cairo_move_to(cr_, cx, b - hh);
-  cairo_curve_to(cr_, cx + hw * 1.3, b - hh * 0.6, cx + hw, b - hh * 0.1, cx, b);
-  cairo_curve_to(cr_, cx - hw, b - hh * 0.1, cx - hw * 1.3, b - hh * 0.6, cx, b - hh);
-  paintShape(c, cx - hw * 1.3, b - hh, cx + hw * 1.3, b, 0.4);
+  // A flame of foliage: many upright dabs, widest below the middle, lit on
+  // the side toward the light.
+  Rng rng(static_cast<uint64_t>(x * 100003 + base * 7919 + height * 131));
+  double cx = X(x), b = Y(base), H = S(height), hw = H * 0.12;
+  bool lightRight = X(light_x_) > cx;
+  Colour dark = mix(c, hex("#16241a"), 0.35), light = mix(c, hex("#f0f0c0"), 0.35);
+  for (int pass = 0; pass < 3; ++pass)
+    for (int i = 0; i < 260; ++i) {
+      double u = rng.uniform(0.02, 1);
+      double half = hw * std::pow(std::sin(M_PI * std::pow(u, 0.75)), 0.8);
+      double side = rng.uniform(-1, 1);
+      if (pass == 1 && (side > 0) != lightRight && rng.below(3)) continue;
+      if (pass == 2 && ((side > 0) != lightRight || std::abs(side) < 0.3)) continue;
+      Colour col = pass == 0 ? dark : pass == 1 ? c : light;
+      double r = hw * rng.uniform(0.18, 0.34) * (pass == 2 ? 0.7 : 1);
+      dab(cr_, cx + side * half * 0.85, b - H * u, r * 0.6, r * 1.2, rng.uniform(-0.3, 0.3),
+          withAlpha(col, c.a * rng.uniform(0.75, 1)), 0.6);
+    }
 }
 
 namespace {
@@ -461,6 +468,27 @@ void SceneKit::lighthouse(double x, double base, double height, const Colour& bo
   }
   setColour(cr_, stripe);
   cairo_fill(cr_);
+  // A round tower: shade wraps around its far side, and the stone is weathered.
+  cairo_move_to(cr_, edge(0, -1), b);
+  cairo_line_to(cr_, edge(1, -1), b - hh * 0.8);
+  cairo_line_to(cr_, edge(1, 1), b - hh * 0.8);
+  cairo_line_to(cr_, edge(0, 1), b);
+  cairo_close_path(cr_);
+  setPattern(cr_, linear(cx - bw, 0, cx + bw, 0,
+                         {{0, hex("#1a2236", 0.45)},
+                          {0.35, hex("#1a2236", 0.1)},
+                          {0.6, hex("#fff6e0", 0.12)},
+                          {1, hex("#1a2236", 0.3)}}));
+  cairo_fill(cr_);
+  {
+    Rng rng(static_cast<uint64_t>(x * 1000 + height * 100));
+    for (int i = 0; i < 40; ++i) {
+      double t = rng.uniform(0, 0.8), side = rng.uniform(-0.9, 0.9);
+      double px = cx + side * (bw + (tw - bw) * t / 0.8), py = b - hh * t;
+      dab(cr_, px, py, hh * rng.uniform(0.004, 0.012), hh * rng.uniform(0.002, 0.005), 0,
+          hex("#3a3440", rng.uniform(0.05, 0.15)), 0.5);
+    }
+  }
   cairo_rectangle(cr_, cx - tw * 0.8, b - hh * 0.93, tw * 1.6, hh * 0.13);
   setColour(cr_, light);
   cairo_fill(cr_);
@@ -474,23 +502,40 @@ void SceneKit::lighthouse(double x, double base, double height, const Colour& bo
 
 void SceneKit::boat(double x, double y, double size, const Colour& hull, const Colour& sail) {
   double cx = X(x), by = Y(y), s = S(size);
+  double side = X(light_x_) > cx ? 1 : -1;
   cairo_move_to(cr_, cx - s * 0.6, by - s * 0.18);
-  cairo_line_to(cr_, cx + s * 0.6, by - s * 0.18);
-  cairo_line_to(cr_, cx + s * 0.42, by);
+  cairo_curve_to(cr_, cx - s * 0.2, by - s * 0.16, cx + s * 0.2, by - s * 0.16, cx + s * 0.6,
+                 by - s * 0.2);
+  cairo_curve_to(cr_, cx + s * 0.5, by - s * 0.08, cx + s * 0.46, by, cx + s * 0.38, by);
   cairo_line_to(cr_, cx - s * 0.42, by);
   cairo_close_path(cr_);
-  setColour(cr_, hull);
+  setPattern(cr_,
+             linear(0, by - s * 0.2, 0, by,
+                    {{0, mix(hull, hex("#fff4e0"), 0.2)}, {1, mix(hull, hex("#101828"), 0.3)}}));
   cairo_fill(cr_);
-  cairo_move_to(cr_, cx + s * 0.04, by - s * 0.24);
-  cairo_line_to(cr_, cx + s * 0.04, by - s * 1.1);
-  cairo_line_to(cr_, cx + s * 0.5, by - s * 0.24);
-  cairo_close_path(cr_);
-  cairo_move_to(cr_, cx - s * 0.04, by - s * 0.24);
-  cairo_line_to(cr_, cx - s * 0.04, by - s * 0.86);
-  cairo_line_to(cr_, cx - s * 0.4, by - s * 0.24);
-  cairo_close_path(cr_);
-  setColour(cr_, sail);
+  // Sails: cloth bellied by the wind, lit on the side toward the light.
+  auto sailPath = [&](double mast, double top, double foot) {
+    cairo_move_to(cr_, cx + mast, by - s * 0.24);
+    cairo_line_to(cr_, cx + mast, by - s * top);
+    cairo_curve_to(cr_, cx + mast + foot * 0.35, by - s * top * 0.7, cx + mast + foot * 0.8,
+                   by - s * 0.45, cx + mast + foot, by - s * 0.24);
+    cairo_close_path(cr_);
+  };
+  sailPath(s * 0.04, 1.1, s * 0.46);
+  setPattern(cr_, linear(cx, 0, cx + s * 0.5, 0,
+                         {{0, side > 0 ? mix(sail, hex("#8a94a8"), 0.25) : sail},
+                          {1, side > 0 ? sail : mix(sail, hex("#8a94a8"), 0.3)}}));
   cairo_fill(cr_);
+  sailPath(-s * 0.04, 0.86, -s * 0.36);
+  setPattern(cr_, linear(cx - s * 0.4, 0, cx, 0,
+                         {{0, side < 0 ? sail : mix(sail, hex("#8a94a8"), 0.35)},
+                          {1, mix(sail, hex("#8a94a8"), 0.15)}}));
+  cairo_fill(cr_);
+  cairo_move_to(cr_, cx, by - s * 0.2);
+  cairo_line_to(cr_, cx, by - s * 1.14);
+  cairo_set_line_width(cr_, s * 0.02);
+  setColour(cr_, mix(hull, hex("#101828"), 0.3));
+  cairo_stroke(cr_);
 }
 
 void SceneKit::birds(uint64_t seed, double x, double y, int n, double size, const Colour& c) {

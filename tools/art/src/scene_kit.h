@@ -38,6 +38,9 @@ class SceneKit {
   // gradient. sharp gives mountain crests instead of rolling hills.
   Surface hills(uint64_t seed, double base, double amp, double freq, const Colour& top,
                 const Colour& bottom, bool sharp = false, int octaves = 4, double rough = 0.45);
+  // Strokes of lighter and deeper paint over the ground below the surface s.
+  void brushOver(const Surface& s, const Colour& mid, uint64_t seed, double nearness,
+                 double tilt = 0, double strength = 1);
   // Snow on a ridge: all of it above the height `above`, with a ragged line
   // of about `depth`.
   void caps(const Surface& s, double depth, const Colour& c, double above);
@@ -79,6 +82,61 @@ class SceneKit {
   void snow(uint64_t seed, int n, const Colour& c);
   void bokeh(uint64_t seed, int n, double y0, double y1, double rMax, const Colour& c);
 
+  // Painted pieces: shapes built from many soft strokes and dabs with varied
+  // edges, lit from the scene's light (set by glow()). Points are in pixels.
+  struct Pt {
+    double x, y;
+  };
+  // Draws into a layer of its own, softens it by `soften` (a fraction of the
+  // height) and lays it over the picture at `opacity`.
+  void layer(double soften, double opacity, const std::function<void(cairo_t*)>& draw);
+  // One soft elliptical dab: solid up to `hardness` of its radius, then fading.
+  static void dab(cairo_t* c, double x, double y, double rx, double ry, double angle,
+                  const Colour& col, double hardness);
+  // A closed outline through the given points (fractions), its edges broken
+  // by midpoint displacement of about `rough` of each edge's length.
+  std::vector<Pt> ragged(const std::vector<std::pair<double, double>>& points, double rough,
+                         uint64_t seed, int levels = 5) const;
+  static void trace(cairo_t* c, const std::vector<Pt>& outline);
+  // The sky's gradient with long horizontal strokes of nearby colours over it.
+  void paintedSky(const std::vector<Stop>& stops, uint64_t seed, int strokes = 320);
+  // A heaped cloud of many dabs over a flat base at y, `width` wide and
+  // `height` tall (fractions): shade below, lit toward the light.
+  void cloudMass(double x, double y, double width, double height, const Colour& lit,
+                 const Colour& shade, uint64_t seed, double flatness = 1.0);
+  // Long soft wisps of mist lying around y, `height` thick.
+  void mistWisps(double y, double height, const Colour& c, uint64_t seed, int n = 60);
+  // Water from the horizon down, broken into strokes of the sky's colours,
+  // the ripples growing toward the viewer, a glitter path under lightX.
+  void paintedWater(double horizon, double bottomY, const Colour& far, const Colour& nearC,
+                    const Colour& glint, double lightX, uint64_t seed, double glitter = 1.0);
+  // A rock of broken planes: facets toward the light lit, the others shaded,
+  // cracks and a lit rim. Returns the outline it filled.
+  std::vector<Pt> rock(const std::vector<std::pair<double, double>>& points, const Colour& c,
+                       uint64_t seed, double rough = 0.12, double detail = 1.0);
+  // A crown of leaves or blossom: clumps of small dabs, darker at the back and
+  // below, lit on the side that faces the light.
+  void canopy(double x, double y, double rx, double ry, const Colour& dark, const Colour& mid,
+              const Colour& light, uint64_t seed, int dabs = 900);
+  // A tree's wood: a trunk that tapers into branches. Returns the branch tips
+  // (fractions), where a canopy can hang its clumps.
+  std::vector<std::pair<double, double>> limbs(double x, double base, double height,
+                                               const Colour& c, uint64_t seed, int depth = 4,
+                                               double spread = 0.5);
+  // A conifer of drooping branch strokes, lit along one side.
+  void paintedPine(double x, double base, double height, const Colour& c, const Colour& rim,
+                   uint64_t seed);
+  // Rows of swell between y0 and y1: dark troughs under lit crests, larger
+  // toward the viewer, foam on the nearer ones.
+  void swells(double y0, double y1, const Colour& trough, const Colour& crest, const Colour& foam,
+              uint64_t seed);
+  // A line of varying width along the points (pixels), from w0 to w1.
+  static void taperedLine(cairo_t* c, const std::vector<Pt>& pts, double w0, double w1);
+  // A line that swells to `width` in its middle and fades to nothing at both ends.
+  static void swellLine(cairo_t* c, const std::vector<Pt>& pts, double width);
+  static void strokeAlong(cairo_t* c, const std::vector<Pt>& pts,
+                          const std::function<double(double)>& width, bool caps);
+
   // The corner where the menu button stands: darker for the white button,
   // lighter for the dark one. The whole top band is toned, since a tall
   // screen may show any part of the picture's width.
@@ -88,6 +146,11 @@ class SceneKit {
   // Fills the current path with c, then lays light from the scene's light and
   // brush marks of size `grain` over it, inside the bounds (pixels).
   void paintShape(const Colour& c, double x0, double y0, double x1, double y1, double grain);
+
+  // Light and shade of a rough relief over the box (pixels), inside the
+  // current clip; stretch < 1 draws the grain out vertically.
+  void relief(double x0, double y0, double x1, double y1, const Colour& c, uint64_t seed,
+              double detail, double stretch);
 
   // The bridge's silhouette as the current path: deck, ends, the arch cut out.
   void bridgeOutline(double x0, double x1, double base, double height, double span, double rise);

@@ -19,6 +19,11 @@ using K = SceneKit;
 using Scene = std::function<void(K&)>;
 const Colour kWhite{1, 1, 1, 1};
 
+// About a normal spread in [-1, 1], centred on 0.
+double bellish(Rng& rng) {
+  return (rng.uniform(-1, 1) + rng.uniform(-1, 1) + rng.uniform(-1, 1)) / 3;
+}
+
 // 1 Gratitude: golden fields of wheat under a morning sun.
 void gratitude(K& k) {
   k.sky({{0, hex("#3d6f95")}, {0.45, hex("#9fc3d6")}, {0.62, hex("#f6e2b3")}, {1, hex("#f3c97a")}});
@@ -207,18 +212,34 @@ void work(K& k) {
   k.cloud(0.3, 0.28, 0.3, hex("#ffffff", 0.7), 81);
   k.hills(82, 0.56, 0.05, 1.0, hex("#a9bdb2"), hex("#c0cfb8"));
   k.hills(83, 0.64, 0.03, 0.6, hex("#b9c58c"), hex("#c6cd91"));
-  // Rows of the field, converging toward the farm.
+  // Rows of the field, converging toward the farm: ridges of turned earth,
+  // lit on the side toward the sun, in shade on the other.
   cairo_t* cr = k.cr();
   cairo_rectangle(cr, 0, k.Y(0.68), k.X(1), k.Y(0.34));
   setPattern(cr, linear(0, k.Y(0.68), 0, k.Y(1), {{0, hex("#b88f5c")}, {1, hex("#8c6439")}}));
   cairo_fill(cr);
-  for (int i = -14; i <= 14; ++i) {
-    cairo_move_to(cr, k.X(0.55 + i * 0.012), k.Y(0.68));
-    cairo_line_to(cr, k.X(0.55 + i * 0.12), k.Y(1.0));
-  }
-  cairo_set_line_width(cr, k.S(0.006));
-  setColour(cr, hex("#6f4f2f", 0.45));
-  cairo_stroke(cr);
+  k.brushOver([](double) { return 0.68; }, hex("#a27a4a"), 84, 1.0);
+  Rng rng(85);
+  k.layer(0.0015, 1.0, [&](cairo_t* c) {
+    for (int i = -16; i <= 16; ++i)
+      for (int side = 0; side < 2; ++side) {
+        std::vector<K::Pt> pts;
+        for (int j = 0; j <= 24; ++j) {
+          double t = j / 24.0, y = 0.68 + 0.32 * t;
+          double x = 0.55 + i * (0.012 + 0.108 * t) + (side ? 0.004 + 0.03 * t : 0);
+          pts.push_back({k.X(x + 0.002 * std::sin(j * 1.3 + i)), k.Y(y)});
+        }
+        setColour(c, side ? hex("#f0d29c", 0.35) : hex("#5a3a1e", 0.5));
+        K::taperedLine(c, pts, k.S(0.001), k.S(side ? 0.008 : 0.016));
+      }
+    // Clods and stones in the furrows.
+    for (int i = 0; i < 700; ++i) {
+      double t = std::sqrt(rng.uniform()), y = 0.68 + 0.32 * t;
+      double r = k.S(rng.uniform(0.002, 0.007) * (0.3 + t));
+      K::dab(c, k.X(rng.uniform()), k.Y(y), r, r * 0.6, 0,
+             rng.below(2) ? hex("#e8c890", 0.35) : hex("#4a3018", 0.35), 0.6);
+    }
+  });
   k.house(0.3, 0.69, 0.09, hex("#b5524a"), hex("#7a3b38"), hex("#f2d9a8"));
   k.house(0.4, 0.69, 0.05, hex("#efe2c8"), hex("#7a3b38"), hex("#6b5a4f"), true);
   k.roundTree(0.2, 0.69, 0.14, hex("#6e8f5a"), hex("#4e5a3a"));
@@ -249,11 +270,28 @@ void bodyScene(K& k) {
   setPattern(cr, linear(0, k.Y(0.72), 0, k.Y(1),
                         {{0, hex("#cdb896")}, {0.25, hex("#ecdcbc")}, {1, hex("#e2c79b")}}));
   cairo_fill(cr);
-  // The foam runs along the water's edge only, not round the sand's other sides.
-  waterline();
-  cairo_set_line_width(cr, k.S(0.008));
-  setColour(cr, hex("#ffffff", 0.85));
-  cairo_stroke(cr);
+  // Sand: grain, the marks of the last waves, and footprints of the wind.
+  k.brushOver([](double x) { return 0.74 + 0.02 * std::sin(x * 9) + 0.015 * std::sin(x * 23); },
+              hex("#dcc7a0"), 96, 1.0);
+  // The foam runs along the water's edge only, not round the sand's other
+  // sides: a lace of small dabs, with a thin wash of wet sand behind it.
+  auto edge = [](double x) { return 0.74 + 0.02 * std::sin(x * 9) + 0.015 * std::sin(x * 23); };
+  Rng rng(97);
+  k.layer(0.002, 1.0, [&](cairo_t* c) {
+    for (int i = 0; i < 500; ++i) {
+      double x = rng.uniform(-0.02, 1.02), y = edge(x) + rng.uniform(0.004, 0.02);
+      K::dab(c, k.X(x), k.Y(y), k.S(rng.uniform(0.01, 0.03)), k.S(rng.uniform(0.002, 0.005)), 0,
+             hex("#b9a282", rng.uniform(0.1, 0.25)), 0.3);
+    }
+  });
+  k.layer(0.0008, 1.0, [&](cairo_t* c) {
+    for (int i = 0; i < 1400; ++i) {
+      double x = rng.uniform(-0.02, 1.02), y = edge(x) + rng.uniform(-0.006, 0.003);
+      double r = k.S(rng.uniform(0.002, 0.008));
+      K::dab(c, k.X(x), k.Y(y), r * rng.uniform(1, 2.5), r * 0.5, rng.uniform(-0.2, 0.2),
+             hex("#ffffff", rng.uniform(0.35, 0.9)), 0.6);
+    }
+  });
   k.birds(94, 0.5, 0.3, 3, 0.013, hex("#46707e", 0.7));
 }
 
@@ -353,6 +391,13 @@ void conversation(K& k) {
     setPattern(cr, linear(0, k.Y(0.66), 0, k.Y(1), {{0, hex("#6f7f74")}, {1, hex("#55645a")}}));
     cairo_fill(cr);
   }
+  // Grass and shade over both banks, kept to the banks themselves.
+  k.brushOver(
+      [&](double x) {
+        return x < 0.5 ? left(std::min(x, 0.45)) + (x > 0.45 ? 1 : 0)
+                       : right(std::max(x, 0.55)) + (x < 0.55 ? 1 : 0);
+      },
+      hex("#66766b"), 125, 0.9);
   k.roundTree(0.14, left(0.14) + 0.01, 0.36, hex("#5f7568"), hex("#3f4a44"));
   k.roundTree(0.86, right(0.86) + 0.01, 0.34, hex("#5f7568"), hex("#3f4a44"));
 }
@@ -389,6 +434,7 @@ void poor(K& k) {
   cairo_close_path(cr);
   setPattern(cr, linear(0, k.Y(0.7), 0, k.Y(1), {{0, hex("#6b5a5a")}, {1, hex("#3e3440")}}));
   cairo_fill(cr);
+  k.brushOver(slope, hex("#5a4a4e"), 145, 0.9);
   // Huts of different sizes, leaning a little; roofs of patched sheets.
   Rng rng(143);
   const double xs[] = {0.16, 0.31, 0.43, 0.62, 0.78};
@@ -512,6 +558,7 @@ void friendship(K& k) {
   cairo_close_path(cr);
   setPattern(cr, linear(0, k.Y(0.66), 0, k.Y(1), {{0, hex("#6f5a6e")}, {1, hex("#4b3d52")}}));
   cairo_fill(cr);
+  k.brushOver(hill, hex("#5d4b60"), 175, 0.9);
   k.roundTree(0.44, hill(0.44) + 0.01, 0.26, hex("#5c4a60"), hex("#4a3a50"));
   k.roundTree(0.57, hill(0.57) + 0.01, 0.22, hex("#5c4a60"), hex("#4a3a50"));
   k.birds(174, 0.7, 0.4, 2, 0.014, hex("#5b4458", 0.8));
@@ -556,10 +603,37 @@ void timeScene(K& k) {
   k.sky({{0, hex("#3f5f8a")}, {0.45, hex("#d8b9a6")}, {0.65, hex("#f7d7a4")}});
   k.glow(0.3, 0.5, 0.5, hex("#ffe6b5", 0.9));
   k.disc(0.3, 0.5, 0.06, hex("#fff4da"));
-  k.hills(191, 0.6, 0.06, 0.7, hex("#e2b38a"), hex("#e9c29a"));
-  k.hills(192, 0.7, 0.07, 0.55, hex("#d79b6c"), hex("#dfab7a"));
-  k.hills(193, 0.82, 0.06, 0.45, hex("#c7845a"), hex("#b8744e"));
-  k.hills(194, 0.93, 0.04, 0.4, hex("#a9643f"), hex("#955637"));
+  const char* tops[] = {"#e2b38a", "#d79b6c", "#c7845a", "#a9643f"};
+  const char* bottoms[] = {"#e9c29a", "#dfab7a", "#b8744e", "#955637"};
+  const double bases[] = {0.6, 0.7, 0.82, 0.93}, amps[] = {0.06, 0.07, 0.06, 0.04},
+               freqs[] = {0.7, 0.55, 0.45, 0.4};
+  Rng rng(196);
+  for (int i = 0; i < 4; ++i) {
+    auto s = k.hills(191 + i, bases[i], amps[i], freqs[i], hex(tops[i]), hex(bottoms[i]));
+    // Wind ripples across the sand, following the dune, finer far away.
+    double t = i / 3.0;
+    k.layer(0.001, 1.0, [&](cairo_t* c) {
+      int rows = 10 + 6 * i;
+      for (int r = 0; r < rows; ++r) {
+        double off = (r + rng.uniform(0.2, 0.8)) / rows * (0.06 + 0.06 * t);
+        double x = rng.uniform(-0.2, 0.0);
+        while (x < 1.05) {
+          double len = rng.uniform(0.05, 0.18) * (0.6 + t);
+          std::vector<K::Pt> pts;
+          for (int j = 0; j <= 10; ++j) {
+            double u = x + len * j / 10.0;
+            pts.push_back({k.X(u), k.Y(s(u) + off + 0.003 * std::sin(u * 40 + r))});
+          }
+          setColour(c, hex("#7a4a2e", 0.12 + 0.12 * t));
+          K::swellLine(c, pts, k.S(0.0008 + 0.002 * t));
+          for (auto& p : pts) p.y -= k.S(0.0015 + 0.002 * t);
+          setColour(c, hex("#fff0d6", 0.1 + 0.12 * t));
+          K::swellLine(c, pts, k.S(0.0006 + 0.0015 * t));
+          x += len + rng.uniform(0.01, 0.05);
+        }
+      }
+    });
+  }
   k.birds(195, 0.65, 0.3, 2, 0.012, hex("#5b4a5e", 0.6));
 }
 
@@ -588,114 +662,407 @@ void words(K& k) {
   }
 }
 
-// 21 Fear: a lighthouse on the rocks, its light over a rough sea.
+// 21 Fear: a lighthouse on a rock headland at dusk, its beam through the
+// squalls over a rough sea; the light holds while the weather passes.
 void fear(K& k) {
   k.sky({{0, hex("#24344f")}, {0.5, hex("#5f7391")}, {0.7, hex("#a9b5c4")}});
-  k.cloud(0.3, 0.3, 0.5, hex("#3b4a66", 0.8), 211);
-  k.cloud(0.8, 0.22, 0.45, hex("#445572", 0.8), 212);
+  k.glow(0.72, 0.42, 0.12, hex("#fff0b0", 0.2));
+  // Heavy storm clouds, their undersides catching the last light.
+  k.cloudMass(0.3, 0.34, 0.7, 0.2, hex("#55647f", 0.95), hex("#27324a"), 2101, 0.7);
+  k.cloudMass(0.82, 0.26, 0.55, 0.16, hex("#5d6c88", 0.9), hex("#2a3650"), 2102, 0.7);
+  k.mistWisps(0.35, 0.04, hex("#1e2840", 0.6), 2107, 24);
+  k.mistWisps(0.36, 0.05, hex("#8e9bb2", 0.45), 2103, 30);
+  // Rain in curtains, slanting with the wind.
+  Rng rng(2104);
+  k.layer(0.003, 1.0, [&](cairo_t* c) {
+    for (int i = 0; i < 900; ++i) {
+      double x = rng.uniform(-0.1, 0.6), y = rng.uniform(0.3, 0.68), len = rng.uniform(0.02, 0.06);
+      cairo_move_to(c, k.X(x), k.Y(y));
+      cairo_line_to(c, k.X(x) - k.S(len * 0.3), k.Y(y + len));
+      cairo_set_line_width(c, k.S(rng.uniform(0.0008, 0.002)));
+      setColour(c, hex("#c4cede", rng.uniform(0.08, 0.22)));
+      cairo_stroke(c);
+    }
+  });
+  k.water(0.66, hex("#6f839e"), hex("#22324c"), hex("#e6eef6", 0.7), 213);
+  k.swells(0.68, 0.98, hex("#121c2e"), hex("#dfe8f2"), hex("#f4f8fc"), 2105);
+  // The headland's wet rock takes its light from the lamp above.
+  k.glow(0.72, 0.36, 0.05, hex("#fff0b0", 0.0));
+  k.rock({{0.5, 1.02},
+          {0.55, 0.84},
+          {0.6, 0.72},
+          {0.66, 0.64},
+          {0.74, 0.62},
+          {0.82, 0.63},
+          {0.9, 0.66},
+          {0.96, 0.7},
+          {1.03, 0.69},
+          {1.03, 1.02}},
+         hex("#262c3c"), 2106, 0.12, 0.8);
+  k.lighthouse(0.72, 0.635, 0.26, hex("#f2efe8"), hex("#b4504a"), hex("#ffe7a0"));
+  // Surf breaking white on the headland's foot.
+  k.layer(0.006, 1.0, [&](cairo_t* c) {
+    for (int i = 0; i < 240; ++i) {
+      double up = std::pow(rng.uniform(), 1.5);
+      double sx = 0.56 + 0.05 * rng.uniform(-1, 1) - up * 0.03, sy = 0.9 - up * 0.16;
+      double r = k.S(rng.uniform(0.008, 0.026) * (1.3 - up * 0.6));
+      K::dab(c, k.X(sx), k.Y(sy), r, r * 0.8, 0,
+             hex("#eef3f8", rng.uniform(0.1, 0.35) * (1 - up * 0.7)), 0.3);
+    }
+  });
+  // The beam, and the lamp's glow in the rain.
   k.rays(0.72, 0.42, 2, 0.9, M_PI * 1.05, hex("#fff3c4", 0.35));
-  k.water(0.66, hex("#6f839e"), hex("#2d3f5a"), hex("#e6eef6", 0.7), 213);
-  cairo_t* cr = k.cr();
-  cairo_move_to(cr, k.X(0.55), k.Y(1.01));
-  cairo_curve_to(cr, k.X(0.6), k.Y(0.7), k.X(0.68), k.Y(0.6), k.X(0.8), k.Y(0.62));
-  cairo_curve_to(cr, k.X(0.9), k.Y(0.64), k.X(0.95), k.Y(0.72), k.X(1.01), k.Y(0.7));
-  cairo_line_to(cr, k.X(1.01), k.Y(1.01));
-  cairo_close_path(cr);
-  setColour(cr, hex("#2b3447"));
-  cairo_fill(cr);
-  k.lighthouse(0.72, 0.63, 0.26, hex("#f2efe8"), hex("#b4504a"), hex("#ffe7a0"));
   k.glow(0.72, 0.42, 0.15, hex("#fff0b0", 0.8));
   k.birds(214, 0.3, 0.45, 3, 0.012, hex("#e8edf3", 0.8));
 }
 
-// 22 Patience: terraced hills, rows of young green growth.
+// 22 Patience: terraced hills stepping down a valley, young green growth in
+// rows, morning mist lying between the ridges.
 void patience(K& k) {
-  k.sky({{0, hex("#3d6e7e")}, {0.5, hex("#b6d3cf")}, {0.7, hex("#eef2dc")}});
-  k.mist(0.45, 0.1, hex("#ffffff", 0.6));
-  k.hills(221, 0.46, 0.08, 1.0, hex("#a9c5b8"), hex("#bcd2bd"), true);
-  // Terraces stepping down the hill, each edged and planted in rows.
-  for (int i = 0; i < 7; ++i) {
-    double base = 0.52 + i * 0.075;
-    Colour top = mix(hex("#c3dc97"), hex("#5f9a4e"), i / 7.0);
-    auto s = k.hills(222 + i, base, 0.03, 0.35, top, mix(top, hex("#4f7f3f"), 0.35), false, 2, 0.3);
-    cairo_t* cr = k.cr();
+  k.paintedSky({{0, hex("#4a7b8a")}, {0.4, hex("#a9cccb")}, {0.62, hex("#eef2dc")}}, 2201, 280);
+  k.glow(0.7, 0.3, 0.5, hex("#fffbe6", 0.6));
+  // Ridges one behind another, each paler in the wet air, mist in between.
+  const char* ridges[] = {"#9fbfb4", "#8db3a0", "#7aa58c"};
+  for (int i = 0; i < 3; ++i) {
+    k.hills(2202 + i, 0.42 + i * 0.05, 0.05, 0.8 + 0.3 * i, hex(ridges[i]),
+            mix(hex(ridges[i]), hex("#e8efe0"), 0.3), false, 4, 0.5);
+    k.mistWisps(0.455 + i * 0.05, 0.07, hex("#f4f7ee", 0.55), 2210 + i, 26);
+  }
+  // The terraces: steps that follow the curve of the hillside, each lip lit,
+  // each riser in shade, planted in rows that grow toward us.
+  cairo_t* cr = k.cr();
+  Rng rng(2220);
+  auto hill = [](double x) {
+    return 0.7 * std::exp(-std::pow((x - 0.28) / 0.3, 2)) +
+           0.5 * std::exp(-std::pow((x - 0.86) / 0.22, 2));
+  };
+  const int steps = 11;
+  auto baseOf = [&](int i) { return 0.56 + 0.5 * std::pow(i / double(steps - 1), 1.35); };
+  for (int i = 0; i < steps; ++i) {
+    double t = i / double(steps - 1), base = baseOf(i);
+    Ridge wobble(2222 + i, 2, 0.8, 0.4);
+    K::Surface s = [=](double x) {
+      return base - (0.09 - 0.05 * t) * hill(x) + 0.006 * wobble.at(x);
+    };
+    // The far steps lose their colour into the wet air.
+    Colour top =
+        mix(mix(hex("#bcd896"), hex("#6fa55a"), t), hex("#cfe0d6"), 0.45 * (1 - t) * (1 - t));
     cairo_move_to(cr, 0, k.Y(s(0)));
     for (int j = 1; j <= 200; ++j) cairo_line_to(cr, k.X(j / 200.0), k.Y(s(j / 200.0)));
-    cairo_set_line_width(cr, k.S(0.004 + 0.001 * i));
-    setColour(cr, hex("#f4f9e2", 0.7));
-    cairo_stroke(cr);
-    Rng rng(230 + i);
-    for (double x = rng.uniform(0, 0.02); x < 1; x += 0.014 + 0.003 * i) {
-      double y = s(x) + 0.018 + 0.004 * i;
-      cairo_move_to(cr, k.X(x), k.Y(y));
-      cairo_line_to(cr, k.X(x), k.Y(y - 0.008 - 0.002 * i));
+    cairo_line_to(cr, k.X(1), k.Y(1.01));
+    cairo_line_to(cr, 0, k.Y(1.01));
+    cairo_close_path(cr);
+    setPattern(cr,
+               linear(0, k.Y(base - 0.09), 0, k.Y(base + 0.08),
+                      {{0, mix(top, hex("#e8f0d0"), 0.2)}, {1, mix(top, hex("#4f7f3f"), 0.25)}}));
+    cairo_fill(cr);
+    double depth = (i + 1 < steps ? baseOf(i + 1) : 1.05) - base + 0.03;
+    // The field's own texture: strokes of lighter and deeper greens.
+    k.layer(0.0015, 1.0, [&](cairo_t* c) {
+      for (int j = 0; j < 420; ++j) {
+        double x = rng.uniform(-0.02, 1.02), y = s(x) + rng.uniform(0, depth);
+        bool lit = rng.below(3) != 0;
+        K::dab(c, k.X(x), k.Y(y), k.S(rng.uniform(0.008, 0.025) * (0.5 + t)),
+               k.S(rng.uniform(0.002, 0.006) * (0.5 + t)), rng.uniform(-0.1, 0.1),
+               lit ? withAlpha(mix(top, hex("#f3f7c8"), 0.35), rng.uniform(0.1, 0.3))
+                   : withAlpha(mix(top, hex("#2f5a2f"), 0.35), rng.uniform(0.1, 0.25)),
+               0.5);
+      }
+    });
+    // The riser: a band of shade just under the lip of the step above.
+    k.layer(0.002, 1.0, [&](cairo_t* c) {
+      for (int j = 0; j < 260; ++j) {
+        double x = rng.uniform(-0.02, 1.02), y = s(x) + rng.uniform(0.001, 0.006) * (0.4 + t);
+        K::dab(c, k.X(x), k.Y(y), k.S(rng.uniform(0.01, 0.03) * (0.5 + t)),
+               k.S(rng.uniform(0.002, 0.004) * (0.5 + t)), 0,
+               hex("#3d6a3a", rng.uniform(0.15, 0.35)), 0.4);
+      }
+    });
+    // The lip, lit more where it turns toward the light.
+    for (int j = 0; j < 40; ++j) {
+      double x0 = j / 40.0, x1 = (j + 1) / 40.0;
+      cairo_move_to(cr, k.X(x0), k.Y(s(x0)));
+      for (int q = 1; q <= 5; ++q) {
+        double x = x0 + (x1 - x0) * q / 5;
+        cairo_line_to(cr, k.X(x), k.Y(s(x)));
+      }
+      cairo_set_line_width(cr, k.S(0.0015 + 0.0025 * t));
+      setColour(cr, hex("#f4f9e2", 0.25 + 0.4 * std::max(0.0, 1 - std::abs(x0 - 0.7) * 1.6)));
+      cairo_stroke(cr);
     }
-    cairo_set_line_width(cr, k.S(0.003 + 0.0007 * i));
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    setColour(cr, hex("#3f6f35", 0.35));
-    cairo_stroke(cr);
+    // Rows of young plants across the whole step.
+    double rowGap = 0.012 + 0.022 * t;
+    for (double ry = 0.6 * rowGap; ry < depth - 0.03; ry += rowGap)
+      for (double x = rng.uniform(0, 0.01); x < 1.01;
+           x += (0.006 + 0.011 * t) * rng.uniform(0.8, 1.2)) {
+        double y = s(x) + ry + k.S(0) + rng.uniform(-0.002, 0.002) * (0.5 + t);
+        // Some plants have come on faster than others; a few are missing.
+        double vigour = 0.5 + 0.5 * std::sin(x * 9 + ry * 40 + i) + rng.uniform(-0.3, 0.3);
+        if (vigour < 0.05) continue;
+        double r = k.S(0.004 + 0.008 * t) * rng.uniform(0.7, 1.2) * (0.6 + 0.5 * vigour);
+        // A tuft of three or four blades, the outer ones bent away.
+        int blades = 3 + rng.below(2);
+        for (int b = 0; b < blades; ++b) {
+          double a = -M_PI / 2 + (b - (blades - 1) / 2.0) * 0.45 + rng.uniform(-0.15, 0.15);
+          K::Pt f{k.X(x) + (b - 1) * r * 0.15, k.Y(y)};
+          setColour(cr, b == blades - 1 ? hex("#d9efa6", 0.7) : hex("#3f7035", 0.7));
+          K::taperedLine(cr, {f, {f.x + std::cos(a) * r * 1.4, f.y + std::sin(a) * r * 1.4}},
+                         r * 0.35, r * 0.08);
+        }
+      }
   }
-  k.roundTree(0.1, 0.58, 0.16, hex("#5f8f55"), hex("#4a5a3a"));
-  k.cypress(0.88, 0.64, 0.2, hex("#4f7f4f"));
-  k.cypress(0.92, 0.65, 0.16, hex("#4f7f4f"));
+  k.mistWisps(0.6, 0.05, hex("#f4f7ee", 0.55), 2230, 30);
+  // A lone tree and two cypresses, painted leaf by leaf.
+  auto tips = k.limbs(0.1, 0.52, 0.17, hex("#4a4a36"), 2231, 3, 0.5);
+  for (size_t i = 0; i < tips.size(); ++i)
+    k.canopy(tips[i].first, tips[i].second, 0.03, 0.024, hex("#3f6a3f"), hex("#6f9a5a"),
+             hex("#cfe39a"), 2232 + i, 160);
+  for (int i = 0; i < 2; ++i) {
+    double x = 0.8 + 0.04 * i, b = 0.55 + 0.01 * i, hh = 0.2 - 0.04 * i;
+    k.limbs(x, b, hh * 0.3, hex("#3f3a2a"), 2233 + i, 0, 0.1);
+    for (int j = 0; j < 7; ++j) {
+      double u = j / 6.0, w = hh * 0.11 * std::sin(0.25 + u * 2.6) + hh * 0.02;
+      k.canopy(x, b - hh * (0.12 + 0.8 * u), w, w * 1.3, hex("#2f5a36"), hex("#4f7f4f"),
+               hex("#a9c98a"), 2240 + i * 10 + j, 120);
+    }
+  }
 }
 
-// 23 Desolation: a dry lake bed under a low grey-violet sky: cracked earth, an
-// old boat left on it, a broken fence running away toward the hills.
+// 23 Desolation: a dry lake bed under a low grey-violet sky: the mud cracked
+// into plates, an old rowing boat left aground, a broken fence running away
+// toward the hills.
 void desolation(K& k) {
-  k.sky(
-      {{0, hex("#c3c9da")}, {0.3, hex("#cfcad6")}, {0.55, hex("#dcc9bd")}, {0.62, hex("#e2cfbd")}});
-  k.cloud(0.25, 0.3, 0.5, hex("#a9aec2", 0.75), 237);
-  k.cloud(0.75, 0.36, 0.45, hex("#b3b3c4", 0.7), 238);
-  k.hills(232, 0.58, 0.04, 0.9, hex("#9d9aab"), hex("#aba6b2"));
-  auto g = k.hills(233, 0.64, 0.015, 0.6, hex("#c2ae95"), hex("#a48f7a"));
+  k.paintedSky(
+      {{0, hex("#c6cadb")}, {0.3, hex("#cfcad6")}, {0.52, hex("#dccabe")}, {0.62, hex("#e0cfbf")}},
+      2301, 300);
+  k.glow(0.22, 0.46, 0.35, hex("#fff0dc", 0.45));
+  // A low, heavy deck of stratus, darker beneath, torn at its lower edge.
+  k.mistWisps(0.17, 0.12, hex("#a5a6bc", 0.7), 2302, 50);
+  k.mistWisps(0.2, 0.06, hex("#8f8ea6", 0.55), 2303, 36);
+  k.mistWisps(0.26, 0.04, hex("#ece2dc", 0.5), 2304, 20);
+  k.mistWisps(0.38, 0.05, hex("#b1adbf", 0.5), 2305, 26);
+  // Far hills, lost in the dust of the air.
+  k.rock({{-0.02, 0.64},
+          {0.0, 0.6},
+          {0.15, 0.57},
+          {0.3, 0.59},
+          {0.45, 0.55},
+          {0.62, 0.58},
+          {0.8, 0.56},
+          {1.02, 0.59},
+          {1.02, 0.64}},
+         hex("#a39eae"), 2306, 0.04, 0.1);
+  k.mistWisps(0.618, 0.02, hex("#e2d2c6", 0.45), 2307, 30);
+  // The lake bed: dried mud in curling plates, larger toward us.
   cairo_t* cr = k.cr();
-  // Cracks in the dried mud, wider and nearer toward us.
-  Rng rng(234);
-  for (int i = 0; i < 70; ++i) {
-    double t = rng.uniform(), y = 0.66 + 0.34 * t * t, x = rng.uniform(-0.05, 1.0);
-    cairo_move_to(cr, k.X(x), k.Y(y));
-    for (int j = 0; j < 4; ++j) {
-      x += rng.uniform(0.01, 0.04) * (0.4 + t);
-      cairo_line_to(cr, k.X(x), k.Y(y + rng.uniform(-0.01, 0.01) * (0.3 + t)));
+  const double horizon = 0.62;
+  cairo_rectangle(cr, 0, k.Y(horizon), k.X(1), k.Y(1 - horizon) + 1);
+  setPattern(cr, linear(0, k.Y(horizon), 0, k.Y(1),
+                        {{0, hex("#b9a48f")}, {0.3, hex("#8e7867")}, {1, hex("#5a4a42")}}));
+  cairo_fill(cr);
+  Rng rng(2308);
+  auto groundY = [&](double v) {
+    return horizon + (1 - horizon) * (1 / (1 + 14 * (1 - v))) * 1.03;
+  };
+  const int rows = 34, cols = 22;
+  std::vector<std::vector<std::pair<double, double>>> grid(
+      rows + 1, std::vector<std::pair<double, double>>(cols + 1));
+  for (int r = 0; r <= rows; ++r)
+    for (int c = 0; c <= cols; ++c) {
+      double v = (r + (r && r < rows ? rng.uniform(-0.35, 0.35) : 0)) / rows;
+      double u = (c + (c && c < cols ? rng.uniform(-0.35, 0.35) : 0)) / cols;
+      double y = groundY(v), spreadX = 0.5 + 2.2 * (y - horizon) / (1 - horizon);
+      grid[r][c] = {0.5 + (u - 0.5) * spreadX * 1.6, y};
     }
-    cairo_set_line_width(cr, k.S(0.001 + 0.003 * t));
-    setColour(cr, hex("#6e5c52", 0.55));
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) {
+      std::pair<double, double> q[4] = {grid[r][c], grid[r][c + 1], grid[r + 1][c + 1],
+                                        grid[r + 1][c]};
+      double mx = 0, my = 0;
+      for (auto& p : q) mx += p.first / 4, my += p.second / 4;
+      if (mx < -0.1 || mx > 1.1) continue;
+      double nearness = (my - horizon) / (1 - horizon);
+      double gap = 0.045 + 0.035 * nearness;
+      // Each plate a little apart from its neighbours, its corners curling up.
+      std::vector<K::Pt> plate;
+      for (int i = 0; i < 4; ++i) {
+        const auto& a = q[i];
+        const auto& b = q[(i + 1) % 4];
+        for (int j = 0; j < 3; ++j) {
+          double t = j / 3.0;
+          double px = a.first + (b.first - a.first) * t, py = a.second + (b.second - a.second) * t;
+          px += (mx - px) * gap + rng.uniform(-0.002, 0.002) * (0.3 + nearness);
+          py += (my - py) * gap + rng.uniform(-0.002, 0.002) * (0.3 + nearness);
+          plate.push_back({k.X(px), k.Y(py)});
+        }
+      }
+      Colour tone =
+          mix(mix(hex("#c7b29b"), hex("#9b836f"), nearness), hex("#e3d2bd"), rng.uniform(0, 0.25));
+      K::trace(cr, plate);
+      setPattern(
+          cr, linear(0, k.Y(my) - k.S(0.02), 0, k.Y(my) + k.S(0.02),
+                     {{0, mix(tone, hex("#f4e6d2"), 0.25)}, {1, mix(tone, hex("#5a463c"), 0.15)}}));
+      cairo_fill_preserve(cr);
+      // The lifted near edge throws a thin shadow; the top edge takes the light.
+      cairo_set_line_width(cr, k.S(0.0008 + 0.002 * nearness));
+      setColour(cr, hex("#f7ecdc", 0.35));
+      cairo_stroke(cr);
+    }
+  // Grit and the marks of drying on the plates.
+  k.layer(0.0008, 1.0, [&](cairo_t* c) {
+    for (int i = 0; i < 2600; ++i) {
+      double t = std::sqrt(rng.uniform()), y = horizon + (1 - horizon) * t;
+      double r = k.S(rng.uniform(0.002, 0.008) * (0.3 + t));
+      K::dab(c, k.X(rng.uniform()), k.Y(y), r, r * rng.uniform(0.3, 0.6), rng.uniform(-0.3, 0.3),
+             rng.below(2) ? hex("#f0e0c8", rng.uniform(0.15, 0.4))
+                          : hex("#5e4b40", rng.uniform(0.1, 0.3)),
+             0.5);
+    }
+  });
+  // Dust blown over the bed, softening the plates into the distance.
+  k.mistWisps(0.66, 0.06, hex("#d7c4b0", 0.6), 2309, 40);
+  // The boat, left aground and tilted on its side, with its shadow.
+  double bx = 0.64, by = 0.83, L = k.S(0.34);
+  k.layer(0.01, 0.55, [&](cairo_t* c) {
+    K::dab(c, k.X(bx) + L * 0.08, k.Y(by) + L * 0.05, L * 0.55, L * 0.07, 0.02, hex("#2c211e", 0.9),
+           0.4);
+  });
+  cairo_save(cr);
+  cairo_translate(cr, k.X(bx), k.Y(by));
+  cairo_rotate(cr, -0.06);
+  auto P = [&](double x, double y) { return K::Pt{x * L, y * L}; };
+  auto curve = [&](K::Pt a, K::Pt c1, K::Pt c2, K::Pt b, double t) {
+    double u = 1 - t;
+    return K::Pt{u * u * u * a.x + 3 * u * u * t * c1.x + 3 * u * t * t * c2.x + t * t * t * b.x,
+                 u * u * u * a.y + 3 * u * u * t * c1.y + 3 * u * t * t * c2.y + t * t * t * b.y};
+  };
+  // Near gunwale, keel, and the far gunwale seen over the near one.
+  auto gun = [&](double t) {
+    return curve(P(-0.5, -0.1), P(-0.2, -0.02), P(0.25, -0.04), P(0.52, -0.2), t);
+  };
+  auto keel = [&](double t) {
+    return curve(P(-0.47, 0.06), P(-0.2, 0.13), P(0.3, 0.12), P(0.52, -0.2), t);
+  };
+  auto farGun = [&](double t) {
+    return curve(P(-0.47, -0.2), P(-0.2, -0.15), P(0.25, -0.15), P(0.52, -0.2), t);
+  };
+  // Inside of the hull, in shade, with two thwarts.
+  cairo_move_to(cr, gun(0).x, gun(0).y);
+  for (int i = 1; i <= 30; ++i) cairo_line_to(cr, gun(i / 30.0).x, gun(i / 30.0).y);
+  for (int i = 30; i >= 0; --i) cairo_line_to(cr, farGun(i / 30.0).x, farGun(i / 30.0).y);
+  cairo_close_path(cr);
+  setColour(cr, hex("#4a3a34"));
+  cairo_fill(cr);
+  for (double t : {0.3, 0.62}) {
+    K::Pt a = gun(t), b = farGun(t - 0.03);
+    cairo_move_to(cr, a.x, a.y - L * 0.005);
+    cairo_line_to(cr, b.x, b.y + L * 0.01);
+    cairo_set_line_width(cr, L * 0.028);
+    setColour(cr, hex("#7b6656"));
     cairo_stroke(cr);
   }
-  // The stranded boat, tilted on its side.
-  cairo_save(cr);
-  cairo_translate(cr, k.X(0.66), k.Y(0.8));
-  cairo_rotate(cr, -0.12);
-  double s = k.S(0.16);
-  cairo_move_to(cr, -s, -s * 0.12);
-  cairo_curve_to(cr, -s * 0.6, s * 0.22, s * 0.6, s * 0.22, s, -s * 0.16);
-  cairo_line_to(cr, s * 0.85, -s * 0.05);
-  cairo_curve_to(cr, s * 0.5, s * 0.12, -s * 0.5, s * 0.12, -s * 0.85, -s * 0.02);
+  // The transom at the stern.
+  cairo_move_to(cr, gun(0).x, gun(0).y);
+  cairo_line_to(cr, farGun(0).x, farGun(0).y);
+  cairo_line_to(cr, keel(0).x - L * 0.02, keel(0).y - L * 0.05);
+  cairo_line_to(cr, keel(0).x, keel(0).y);
   cairo_close_path(cr);
-  setColour(cr, hex("#5d5352"));
+  setColour(cr, hex("#5d4b43"));
   cairo_fill(cr);
-  cairo_move_to(cr, -s * 0.95, -s * 0.13);
-  cairo_curve_to(cr, -s * 0.6, s * 0.02, s * 0.6, s * 0.02, s * 0.95, -s * 0.17);
-  cairo_set_line_width(cr, s * 0.04);
-  setColour(cr, hex("#8a7568"));
+  // The near side: weathered planks, the old blue paint worn off in places.
+  cairo_move_to(cr, gun(0).x, gun(0).y);
+  for (int i = 1; i <= 30; ++i) cairo_line_to(cr, gun(i / 30.0).x, gun(i / 30.0).y);
+  for (int i = 30; i >= 0; --i) cairo_line_to(cr, keel(i / 30.0).x, keel(i / 30.0).y);
+  cairo_close_path(cr);
+  cairo_save(cr);
+  setPattern(cr, linear(0, -L * 0.1, 0, L * 0.12, {{0, hex("#7d8a93")}, {1, hex("#4f5458")}}));
+  cairo_fill_preserve(cr);
+  cairo_clip(cr);
+  for (int i = 0; i < 160; ++i) {
+    K::Pt p = curve(gun(0), gun(0.33), gun(0.66), gun(1), 0);
+    double t = rng.uniform(), s = rng.uniform();
+    K::Pt g = gun(t), kk = keel(t);
+    p = {g.x + (kk.x - g.x) * s, g.y + (kk.y - g.y) * s};
+    K::dab(cr, p.x, p.y, L * rng.uniform(0.01, 0.04), L * rng.uniform(0.004, 0.01),
+           rng.uniform(-0.1, 0.1), hex(rng.below(2) ? "#9b8470" : "#a9b3b8", rng.uniform(0.3, 0.7)),
+           0.6);
+  }
+  for (double s2 : {0.25, 0.5, 0.75}) {
+    for (int i = 0; i <= 30; ++i) {
+      K::Pt g = gun(i / 30.0), kk = keel(i / 30.0);
+      K::Pt p{g.x + (kk.x - g.x) * s2, g.y + (kk.y - g.y) * s2};
+      if (i)
+        cairo_line_to(cr, p.x, p.y);
+      else
+        cairo_move_to(cr, p.x, p.y);
+    }
+    cairo_set_line_width(cr, L * 0.006);
+    setColour(cr, hex("#2f2a28", 0.6));
+    cairo_stroke(cr);
+  }
+  // Light along the top of the side, shade toward the keel.
+  cairo_rectangle(cr, -L, -L, 2 * L, 2 * L);
+  setPattern(
+      cr, linear(-L * 0.5, 0, L * 0.5, 0,
+                 {{0, hex("#fff0dc", 0.18)}, {0.6, hex("#fff0dc", 0)}, {1, hex("#1a1418", 0.25)}}));
+  cairo_fill(cr);
+  cairo_restore(cr);
+  cairo_move_to(cr, gun(0).x, gun(0).y);
+  for (int i = 1; i <= 30; ++i) cairo_line_to(cr, gun(i / 30.0).x, gun(i / 30.0).y);
+  cairo_set_line_width(cr, L * 0.018);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  setColour(cr, hex("#9c8672"));
   cairo_stroke(cr);
   cairo_restore(cr);
-  // A fence of leaning posts, some fallen, the wire gone.
-  for (int i = 0; i < 9; ++i) {
-    double t = i / 8.0, x = 0.06 + 0.38 * t, y = 0.95 - 0.28 * t, h = 0.12 * (1 - 0.7 * t);
-    if (i == 3 || i == 6) continue;
-    double lean = rng.uniform(-0.25, 0.25);
-    cairo_move_to(cr, k.X(x), k.Y(y));
-    cairo_line_to(cr, k.X(x) + k.S(h) * std::sin(lean), k.Y(y) - k.S(h) * std::cos(lean));
-    cairo_set_line_width(cr, k.S(0.008 * (1 - 0.6 * t)));
-    setColour(cr, hex("#4e4443"));
+  // A fence of leaning posts running away toward the hills, two fallen, a
+  // sagging wire between those still standing.
+  std::vector<K::Pt> tops;
+  for (int i = 0; i < 10; ++i) {
+    double t = i / 9.0, x = 0.05 + 0.36 * std::pow(t, 0.8), y = 0.97 - 0.3 * std::pow(t, 0.6);
+    double hgt = 0.15 * (1 - 0.78 * std::pow(t, 0.6)), lean = rng.uniform(-0.2, 0.2);
+    double w = k.S(0.012 * (1 - 0.7 * t));
+    if (i == 3 || i == 6) {
+      // Fallen: lying on the mud.
+      setColour(cr, hex("#4a3e3a"));
+      K::taperedLine(cr, {{k.X(x), k.Y(y)}, {k.X(x) + k.S(hgt * 0.9), k.Y(y) - k.S(hgt * 0.08)}}, w,
+                     w * 0.8);
+      continue;
+    }
+    K::Pt foot{k.X(x), k.Y(y)},
+        top{foot.x + k.S(hgt) * std::sin(lean), foot.y - k.S(hgt) * std::cos(lean)};
+    // Its shadow, away from the light.
+    setColour(cr, hex("#3a2e2a", 0.3));
+    K::taperedLine(cr, {foot, {foot.x + k.S(hgt * 0.8), foot.y + k.S(hgt * 0.05)}}, w, w * 0.3);
+    setColour(cr, hex("#4e4240"));
+    K::taperedLine(cr, {foot, top}, w, w * 0.8);
+    setColour(cr, hex("#a38e7c", 0.6));
+    K::taperedLine(cr, {{foot.x - w * 0.25, foot.y}, {top.x - w * 0.25, top.y}}, w * 0.25, w * 0.2);
+    tops.push_back(top);
+  }
+  for (size_t i = 0; i + 1 < tops.size(); ++i) {
+    if (i == 2) continue;  // the wire broken here
+    K::Pt a = tops[i], b = tops[i + 1];
+    double yA = a.y + (b.y - a.y) * 0.0 + k.S(0.01);
+    cairo_move_to(cr, a.x, yA);
+    cairo_curve_to(cr, a.x + (b.x - a.x) * 0.3, yA + k.S(0.02), a.x + (b.x - a.x) * 0.7,
+                   b.y + k.S(0.02), b.x, b.y + k.S(0.01));
+    cairo_set_line_width(cr, k.S(0.0012));
+    setColour(cr, hex("#3c3434", 0.7));
     cairo_stroke(cr);
   }
-  k.grass(
-      235, [](double x) { return 0.97 - 0.02 * std::sin(x * 5); }, 40, 0.04, hex("#7a6a55", 0.7));
+  // Dead grass in a few tufts.
+  for (int i = 0; i < 9; ++i) {
+    double gx = rng.uniform(0.02, 0.98), gy = rng.uniform(0.8, 0.99);
+    for (int j = 0; j < 14; ++j) {
+      double len = k.S(rng.uniform(0.015, 0.045) * (gy - 0.5)),
+             a = -M_PI / 2 + rng.uniform(-0.7, 0.7);
+      K::Pt f{k.X(gx) + k.S(rng.uniform(-0.01, 0.01)), k.Y(gy)};
+      setColour(cr, hex(rng.below(2) ? "#8f7a5e" : "#c4ad86", 0.8));
+      K::taperedLine(cr, {f, {f.x + std::cos(a) * len, f.y + std::sin(a) * len}}, k.S(0.003),
+                     k.S(0.0006));
+    }
+  }
   k.birds(236, 0.3, 0.4, 1, 0.012, hex("#5a5a6a", 0.7));
-  (void)g;
 }
 
 // 24 Consolation: light streaming into a forest clearing.
@@ -739,88 +1106,280 @@ void service(K& k) {
   cairo_fill(cr);
 }
 
-// 26 Nightfall: the moon rising over a dark lake and pines, stars coming out
-// in a clear gap below a bank of moonlit cloud.
+// 26 Nightfall: the moon rising over a dark lake between pines, the first
+// stars in a clear gap under the edge of a cloud deck that the moon lights
+// silver from below.
 void nightfall(K& k) {
-  k.sky({{0, hex("#d9d3e6")},
-         {0.14, hex("#b9b4d6")},
-         {0.3, hex("#4e5a8e")},
-         {0.55, hex("#2d3566")},
-         {0.62, hex("#3e4775")}});
+  k.paintedSky({{0, hex("#cfcbe2")},
+                {0.12, hex("#a9a7cf")},
+                {0.24, hex("#56619a")},
+                {0.42, hex("#303a70")},
+                {0.6, hex("#46507f")}},
+               260);
+  k.glow(0.72, 0.38, 0.3, hex("#fff4d8", 0.3));
   cairo_t* cr = k.cr();
-  // The cloud bank above, lit silver from below by the moon.
   Rng rng(265);
-  for (int i = 0; i < 14; ++i) {
-    double x = i / 13.0 + rng.uniform(-0.03, 0.03), y = rng.uniform(0.06, 0.14),
-           r = rng.uniform(0.06, 0.12);
-    k.disc(x, y, r, mix(hex("#e4dff0"), hex("#c9c3e0"), rng.uniform()));
+  // The cloud deck: heaped undersides, brightest at the lower edge and
+  // toward the moon.
+  Ridge edge(266, 4, 3.0, 0.55);
+  auto deckEdge = [&](double x) { return 0.13 + 0.045 * edge.at(x); };
+  k.layer(0.006, 1.0, [&](cairo_t* c) {
+    for (int i = 0; i < 420; ++i) {
+      double x = rng.uniform(-0.05, 1.05), e = deckEdge(x);
+      double d = std::pow(rng.uniform(), 0.7);  // 1 at the lower edge
+      double y = e * d - 0.01, r = rng.uniform(0.03, 0.07);
+      Colour col = mix(hex("#bdbad8"), hex("#d6d3ea"), d);
+      K::dab(c, k.X(x), k.Y(y), k.S(r * 1.5), k.S(r), rng.uniform(-0.2, 0.2), withAlpha(col, 0.85),
+             0.3);
+    }
+  });
+  // The lit lower rims of the heaps, brightest toward the moon.
+  k.layer(0.0025, 1.0, [&](cairo_t* c) {
+    for (int i = 0; i < 520; ++i) {
+      double x = rng.uniform(-0.05, 1.05), e = deckEdge(x);
+      double moon = std::max(0.0, 1 - std::abs(x - 0.72) / 0.45);
+      double y = e - rng.uniform(0, 0.02), r = rng.uniform(0.006, 0.02);
+      K::dab(c, k.X(x), k.Y(y), k.S(r * 2.2), k.S(r * 0.7), rng.uniform(-0.15, 0.15),
+             withAlpha(mix(hex("#dcdaf0"), hex("#fffbf0"), moon), rng.uniform(0.3, 0.75)), 0.4);
+    }
+    // Shade in the hollows above the rims, so the heaps stand out.
+    for (int i = 0; i < 160; ++i) {
+      double x = rng.uniform(-0.05, 1.05), e = deckEdge(x);
+      double y = e - rng.uniform(0.03, 0.07), r = rng.uniform(0.01, 0.025);
+      K::dab(c, k.X(x), k.Y(y), k.S(r * 2.5), k.S(r * 0.8), 0, hex("#9895c0", 0.25), 0.2);
+    }
+  });
+  // Loose cloudlets below the deck, silvered on their lower edges.
+  for (int i = 0; i < 5; ++i) {
+    double x = rng.uniform(0.05, 0.95), y = rng.uniform(0.2, 0.3);
+    k.mistWisps(y, 0.025, hex("#6f77aa", 0.6), 2660 + i, 8);
+    k.mistWisps(y + 0.008, 0.012, hex("#d9d6ee", 0.55), 2670 + i, 6);
+    (void)x;
   }
-  cairo_rectangle(cr, 0, 0, k.X(1), k.Y(0.1));
-  setColour(cr, hex("#ddd8ea"));
+  // Stars in the clear gap, a few brighter with a soft glow.
+  for (int i = 0; i < 110; ++i) {
+    double x = rng.uniform(), y = rng.uniform(0.2, 0.56);
+    double r = rng.uniform(0.0008, 0.0022) * (rng.below(12) == 0 ? 2 : 1);
+    double a = rng.uniform(0.35, 0.95) * std::clamp((y - 0.18) / 0.1, 0.0, 1.0);
+    if (std::hypot((x - 0.72) * k.aspect(), y - 0.38) < 0.07) continue;  // lost in the moon's glare
+    if (r > 0.003) k.glow(x, y, r * 5, hex("#e9ecff", a * 0.3));
+    k.disc(x, y, r, hex("#fbfaff", a));
+  }
+  k.glow(0.72, 0.38, 0.3, hex("#fff4d8", 0.3));
+  k.glow(0.72, 0.38, 0.09, hex("#fff6e0", 0.35));
+  k.disc(0.72, 0.38, 0.045, hex("#fff8e8"));
+  // The moon's seas, faint.
+  k.layer(0.004, 1.0, [&](cairo_t* c) {
+    for (int i = 0; i < 9; ++i) {
+      double a = rng.uniform(0, 2 * M_PI), d = rng.uniform(0, 0.028);
+      K::dab(c, k.X(0.72) + std::cos(a) * k.S(d), k.Y(0.38) + std::sin(a) * k.S(d),
+             k.S(rng.uniform(0.006, 0.014)), k.S(rng.uniform(0.005, 0.011)), a,
+             hex("#d9cdb4", rng.uniform(0.25, 0.5)), 0.4);
+    }
+  });
+  // Far ranges, moonlit on the faces toward it.
+  k.rock({{-0.02, 0.61},
+          {0.0, 0.55},
+          {0.1, 0.5},
+          {0.2, 0.53},
+          {0.28, 0.47},
+          {0.36, 0.52},
+          {0.44, 0.58},
+          {0.5, 0.61}},
+         hex("#242a55"), 2661, 0.06, 0.14);
+  k.rock({{0.52, 0.61},
+          {0.6, 0.56},
+          {0.68, 0.5},
+          {0.74, 0.54},
+          {0.84, 0.53},
+          {0.94, 0.57},
+          {1.03, 0.55},
+          {1.03, 0.61}},
+         hex("#20254e"), 2662, 0.06, 0.14);
+  k.mistWisps(0.6, 0.03, hex("#6d76a6", 0.6), 2663, 30);
+  k.paintedWater(0.605, 1.0, hex("#4c5686"), hex("#161a38"), hex("#fff2d2", 0.85), 0.72, 2664, 0.8);
+  // The far shore: a low line of woods, soft in the night air.
+  k.layer(0.0015, 1.0, [&](cairo_t* c) {
+    for (int i = 0; i < 500; ++i) {
+      double x = rng.uniform(-0.02, 1.02), r = rng.uniform(0.003, 0.008);
+      if (x > 0.49 && x < 0.57) continue;
+      K::dab(c, k.X(x), k.Y(0.607 - rng.uniform(0, 0.012)), k.S(r * 0.7), k.S(r * 1.6), 0,
+             hex("#262b58", 0.9), 0.6);
+    }
+  });
+  // The near shore, dark, with its pines lit along the moon's side.
+  K::Surface shore = [](double x) { return 0.88 + 0.03 * std::sin(x * 5 + 1) - 0.02 * x; };
+  cairo_move_to(cr, 0, k.Y(shore(0)));
+  for (int i = 1; i <= 200; ++i) cairo_line_to(cr, k.X(i / 200.0), k.Y(shore(i / 200.0)));
+  cairo_line_to(cr, k.X(1), k.Y(1.01));
+  cairo_line_to(cr, 0, k.Y(1.01));
+  cairo_close_path(cr);
+  setPattern(cr, linear(0, k.Y(0.85), 0, k.Y(1), {{0, hex("#1c2040")}, {1, hex("#0d1024")}}));
   cairo_fill(cr);
-  k.stars(261, 60, 0.55, hex("#ffffff", 0.85));
-  k.glow(0.72, 0.38, 0.22, hex("#fff4d8", 0.35));
-  k.disc(0.72, 0.38, 0.045, hex("#fff8e6"));
-  k.disc(0.705, 0.37, 0.012, hex("#ece0c8", 0.6));
-  k.disc(0.735, 0.395, 0.008, hex("#ece0c8", 0.5));
-  k.hills(262, 0.56, 0.07, 1.0, hex("#2b3158"), hex("#303761"), true);
-  k.water(0.6, hex("#48507e"), hex("#1c2144"), hex("#fff4d8", 0.35), 266);
-  k.reflection(0.72, 0.6, 0.04, 0.3, hex("#fff4d8", 0.55));
-  auto shore = k.hills(263, 0.86, 0.03, 0.7, hex("#161a33"), hex("#0f1226"));
-  k.forest(264, shore, 0.0, 0.28, 6, 0.2, hex("#12152c"), 0);
-  k.forest(267, shore, 0.86, 1.0, 3, 0.18, hex("#12152c"), 0);
+  k.layer(0.001, 1.0, [&](cairo_t* c) {
+    for (int i = 0; i < 500; ++i) {
+      double x = rng.uniform(), t = rng.uniform();
+      double y = shore(x) + (1 - shore(x)) * t;
+      K::dab(c, k.X(x), k.Y(y), k.S(rng.uniform(0.006, 0.02)), k.S(rng.uniform(0.002, 0.005)),
+             rng.uniform(-0.2, 0.2),
+             rng.below(3) ? hex("#2a2f58", rng.uniform(0.2, 0.5)) : hex("#07091a", 0.4), 0.5);
+    }
+  });
+  const double pines[][2] = {{0.03, 0.34}, {0.1, 0.27},  {0.17, 0.31},
+                             {0.24, 0.22}, {0.88, 0.26}, {0.95, 0.32}};
+  for (int i = 0; i < 6; ++i)
+    k.paintedPine(pines[i][0], shore(pines[i][0]) + 0.01, pines[i][1], hex("#10132a"),
+                  hex("#9aa2d0", 0.55), 2680 + i);
   // Fireflies over the shore.
   for (int i = 0; i < 18; ++i)
     k.glow(rng.uniform(0.05, 0.95), rng.uniform(0.8, 0.95), 0.008, hex("#fff2a0", 0.8));
 }
 
-// 27 Beauty: blossoming trees by a lake in spring.
+// 27 Beauty: cherry trees in full blossom by a mountain lake in spring,
+// petals drifting down over the meadow.
 void beauty(K& k) {
-  k.sky({{0, hex("#4f7fb0")}, {0.45, hex("#b7d2e8")}, {0.65, hex("#f6e9ee")}});
-  k.cloud(0.3, 0.26, 0.26, hex("#ffffff", 0.8), 271);
-  auto far = k.hills(272, 0.5, 0.1, 1.0, hex("#a7b6d2"), hex("#bcc6dc"), true);
-  k.caps(far, 0.03, hex("#f7f9fc"), 0.44);
-  k.hills(273, 0.58, 0.04, 0.8, hex("#9cc4a6"), hex("#a9ccab"));
-  k.water(0.62, hex("#c8dcea"), hex("#7fa6c8"), hex("#ffffff", 0.7), 274);
+  k.paintedSky({{0, hex("#5a86b4")}, {0.4, hex("#b3cfe6")}, {0.62, hex("#f4e8ee")}}, 2701, 300);
+  k.glow(0.8, 0.2, 0.5, hex("#fff6e6", 0.55));
+  k.cloudMass(0.32, 0.3, 0.34, 0.13, hex("#ffffff", 0.95), hex("#b9c3d8"), 2702);
+  k.cloudMass(0.72, 0.4, 0.2, 0.06, hex("#fbf6f6", 0.8), hex("#c4c8da"), 2703, 0.8);
+  k.rock({{-0.02, 0.6},
+          {0.05, 0.52},
+          {0.14, 0.44},
+          {0.2, 0.47},
+          {0.3, 0.38},
+          {0.38, 0.45},
+          {0.48, 0.5},
+          {0.58, 0.46},
+          {0.66, 0.4},
+          {0.74, 0.36},
+          {0.84, 0.44},
+          {0.94, 0.48},
+          {1.02, 0.46},
+          {1.02, 0.6}},
+         hex("#a3aecb"), 2704, 0.06, 0.18);
+  k.mistWisps(0.56, 0.05, hex("#e8eef6", 0.7), 2705, 36);
+  auto meadow = k.hills(273, 0.6, 0.025, 0.8, hex("#a6c8a6"), hex("#b0cfac"));
+  (void)meadow;
+  k.paintedWater(0.62, 0.82, hex("#cfe0ee"), hex("#7ea4c6"), hex("#ffffff", 0.7), 0.8, 2706, 0.6);
   auto bank = k.hills(275, 0.82, 0.03, 0.6, hex("#8dbb7f"), hex("#6ea468"));
-  k.blossomTree(0.2, bank(0.2) + 0.01, 0.4, hex("#6b4f4f"), hex("#f4b9c9"), 276);
-  k.blossomTree(0.78, bank(0.78) + 0.01, 0.34, hex("#6b4f4f"), hex("#f7c8d6"), 277);
+  Rng rng(2707);
+  struct T {
+    double x, h;
+    uint64_t seed;
+  };
+  const T trees[] = {{0.2, 0.52, 2710}, {0.8, 0.42, 2711}};
+  for (const auto& t : trees) {
+    double base = bank(t.x) + 0.015;
+    // Shade beneath the crown.
+    k.layer(0.01, 0.5, [&](cairo_t* c) {
+      K::dab(c, k.X(t.x), k.Y(base), k.S(t.h * 0.45), k.S(0.025), 0, hex("#3f6a45", 0.9), 0.3);
+    });
+    auto tips = k.limbs(t.x, base, t.h, hex("#5a4144"), t.seed, 4, 0.5);
+    // Grass grows over the foot of the trunk.
+    for (int j = 0; j < 40; ++j) {
+      double gx = t.x + rng.uniform(-0.03, 0.03), len = k.S(rng.uniform(0.012, 0.03));
+      double a = -M_PI / 2 + rng.uniform(-0.6, 0.6);
+      K::Pt f{k.X(gx), k.Y(base + rng.uniform(0.0, 0.012))};
+      setColour(k.cr(), hex(rng.below(2) ? "#5f9a5a" : "#8cc07c", 0.9));
+      K::taperedLine(k.cr(), {f, {f.x + std::cos(a) * len, f.y + std::sin(a) * len}}, k.S(0.004),
+                     k.S(0.0008));
+    }
+    // Blossom in clumps around the branch ends, so the wood shows between them.
+    for (size_t i = 0; i < tips.size(); ++i) {
+      auto [tx, ty] = tips[i];
+      double r = t.h * rng.uniform(0.09, 0.14);
+      k.canopy(tx, ty - r * 0.2, r * 1.2, r * 0.9, hex("#c98a9e"), hex("#f2b8c8"), hex("#fff0f4"),
+               t.seed * 100 + i, 220);
+    }
+  }
+  // Petals drifting, and fallen on the grass.
+  k.layer(0.0006, 1.0, [&](cairo_t* c) {
+    for (int i = 0; i < 260; ++i) {
+      double x = rng.uniform(), y = rng.uniform(0.35, 1.0);
+      double r = k.S(rng.uniform(0.002, 0.005) * (0.5 + y));
+      K::dab(c, k.X(x), k.Y(y), r, r * 0.55, rng.uniform(0, M_PI),
+             hex(rng.below(2) ? "#f7c6d4" : "#fff2f5", rng.uniform(0.6, 0.95)), 0.7);
+    }
+  });
   k.flowers(278, 0.86, 1.0, 60, 0.008, {hex("#ffffff"), hex("#f7c1d0")});
 }
 
-// 28 Anger: jagged rocks and breaking waves under a hot, hazy sky.
+// 28 Anger: a sea driven against a headland under a hot, hazy evening:
+// far stacks lost in the glare, waves breaking white on the cliff's foot,
+// wet black rocks in the surge below.
 void anger(K& k) {
-  k.sky({{0, hex("#f3d9bd")}, {0.35, hex("#f0bf98")}, {0.6, hex("#e08a68")}});
-  k.glow(0.3, 0.45, 0.4, hex("#fff0d8", 0.8));
-  k.hills(281, 0.58, 0.14, 1.3, hex("#b0685a"), hex("#9c5a52"), true, 5, 0.55);
-  k.water(0.68, hex("#c58a80"), hex("#6a4a5a"), hex("#fff1e6", 0.8), 282);
-  cairo_t* cr = k.cr();
-  Rng rng(283);
-  for (int i = 0; i < 9; ++i) {
-    double y = 0.74 + i * 0.03, x0 = rng.uniform(-0.1, 0.5);
-    cairo_move_to(cr, k.X(x0), k.Y(y));
-    for (int j = 0; j < 5; ++j) {
-      double xa = x0 + j * 0.12;
-      cairo_curve_to(cr, k.X(xa + 0.03), k.Y(y - 0.025), k.X(xa + 0.07), k.Y(y - 0.02),
-                     k.X(xa + 0.08), k.Y(y));
-      cairo_curve_to(cr, k.X(xa + 0.09), k.Y(y + 0.01), k.X(xa + 0.11), k.Y(y + 0.01),
-                     k.X(xa + 0.12), k.Y(y));
+  k.paintedSky(
+      {{0, hex("#f4dcc0")}, {0.3, hex("#f2c29c")}, {0.5, hex("#e9986f")}, {0.6, hex("#d9785c")}},
+      280);
+  k.glow(0.26, 0.5, 0.45, hex("#fff0d4", 0.85));
+  k.disc(0.26, 0.5, 0.035, hex("#fff6e4", 0.8));
+  // Long torn streaks of cloud, their undersides lit by the low sun.
+  k.mistWisps(0.2, 0.07, hex("#c58a80", 0.55), 2801, 30);
+  k.mistWisps(0.215, 0.05, hex("#ffe6cc", 0.7), 2802, 30);
+  k.mistWisps(0.34, 0.05, hex("#cf8c7c", 0.45), 2809, 24);
+  k.mistWisps(0.35, 0.03, hex("#ffe2c4", 0.6), 2815, 20);
+  // Far stacks, nearly the colour of the air.
+  Colour far = mix(hex("#a86658"), hex("#e9a080"), 0.55);
+  k.rock({{0.05, 0.63}, {0.06, 0.5}, {0.08, 0.45}, {0.11, 0.46}, {0.12, 0.53}, {0.15, 0.63}}, far,
+         2803, 0.16, 0.12);
+  k.rock({{0.42, 0.63}, {0.43, 0.55}, {0.45, 0.52}, {0.47, 0.53}, {0.49, 0.58}, {0.5, 0.63}},
+         mix(far, hex("#f0b090"), 0.2), 2804, 0.16, 0.08);
+  k.mistWisps(0.615, 0.04, hex("#f6c7a6", 0.8), 2805, 40);
+  k.paintedWater(0.62, 1.0, hex("#d88f78"), hex("#4e3446"), hex("#fff0dc", 0.9), 0.26, 2806);
+  // Swells rolling in: dark troughs under lit crests, larger toward us.
+  k.swells(0.64, 0.98, hex("#2a1a30"), hex("#ffe6d2"), hex("#fff3ea"), 2807);
+  Rng rng(2807);
+  // The headland on the right, its face toward the sun.
+  k.rock({{0.65, 1.0},
+          {0.67, 0.8},
+          {0.69, 0.66},
+          {0.73, 0.52},
+          {0.76, 0.46},
+          {0.8, 0.38},
+          {0.86, 0.34},
+          {0.92, 0.3},
+          {0.98, 0.31},
+          {1.05, 0.29},
+          {1.05, 1.0}},
+         hex("#5a3a44"), 2808, 0.14);
+  // Spray thrown up the cliff where the waves break on it.
+  k.layer(0.008, 1.0, [&](cairo_t* c) {
+    for (int i = 0; i < 320; ++i) {
+      double up = std::pow(rng.uniform(), 1.5);
+      double sx = 0.69 - up * 0.06 + 0.05 * bellish(rng) * (1 + up), sy = 0.74 - up * 0.3;
+      double r = k.S(rng.uniform(0.008, 0.03) * (1.3 - up * 0.6));
+      K::dab(c, k.X(sx), k.Y(sy), r, r * 0.8, 0,
+             hex("#fff4ea", rng.uniform(0.12, 0.4) * (1 - up * 0.7)), 0.3);
     }
-    cairo_set_line_width(cr, k.S(0.005));
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    setColour(cr, hex("#fff1e6", 0.35 + 0.05 * i));
-    cairo_stroke(cr);
-  }
-  for (int i = 0; i < 6; ++i) {
-    double x = 0.1 + i * 0.17 + rng.uniform(-0.03, 0.03), y = 0.84 + rng.uniform(-0.03, 0.05);
-    double s = rng.uniform(0.06, 0.1);
-    cairo_move_to(cr, k.X(x) - k.S(s), k.Y(y));
-    cairo_line_to(cr, k.X(x) - k.S(s * 0.3), k.Y(y - s * 1.1));
-    cairo_line_to(cr, k.X(x) + k.S(s * 0.4), k.Y(y - s * 0.8));
-    cairo_line_to(cr, k.X(x) + k.S(s), k.Y(y));
-    cairo_close_path(cr);
-    setColour(cr, hex("#5a3f4a"));
-    cairo_fill(cr);
+  });
+  k.layer(0.0015, 1.0, [&](cairo_t* c) {
+    for (int i = 0; i < 200; ++i) {
+      double u = rng.uniform(), sx = 0.6 + 0.14 * u, sy = 0.72 + rng.uniform(-0.015, 0.03);
+      K::dab(c, k.X(sx), k.Y(sy), k.S(rng.uniform(0.004, 0.02)), k.S(rng.uniform(0.002, 0.006)),
+             rng.uniform(-0.2, 0.2), hex("#fff6ee", rng.uniform(0.3, 0.8)), 0.5);
+    }
+  });
+  // Wet rocks in the surge, with foam around their feet.
+  struct R {
+    double x, y, w, h;
+  };
+  const R rocks[] = {{0.12, 0.9, 0.2, 0.12}, {0.36, 0.83, 0.1, 0.05}, {0.54, 0.95, 0.22, 0.14}};
+  for (int i = 0; i < 3; ++i) {
+    const R& r = rocks[i];
+    std::vector<std::pair<double, double>> pts{
+        {r.x - r.w / 2, r.y + 0.01},         {r.x - r.w * 0.4, r.y - r.h * 0.55},
+        {r.x - r.w * 0.15, r.y - r.h},       {r.x + r.w * 0.2, r.y - r.h * 0.85},
+        {r.x + r.w * 0.42, r.y - r.h * 0.4}, {r.x + r.w / 2, r.y + 0.01}};
+    k.rock(pts, hex("#3a2630"), 2810 + i, 0.14);
+    // The foam stays at the waterline: the rock's face above it stays dry of paint.
+    k.layer(0.0015, 1.0, [&](cairo_t* c) {
+      for (int j = 0; j < 90; ++j) {
+        double u = rng.uniform(-0.75, 0.75);
+        K::dab(c, k.X(r.x + u * r.w), k.Y(r.y + 0.004 + rng.uniform(0, 0.014)),
+               k.S(rng.uniform(0.006, 0.022)), k.S(rng.uniform(0.002, 0.005)),
+               rng.uniform(-0.1, 0.1), hex("#fff1e6", rng.uniform(0.3, 0.7)), 0.55);
+      }
+    });
   }
 }
 

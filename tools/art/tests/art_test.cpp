@@ -495,6 +495,87 @@ TEST(SceneKit, BridgeStandsOnTheWaterLineAndItsMirrorLiesBelowIt) {
   EXPECT_EQ(alphaAt(bridge, static_cast<int>(w * 0.28), line - 4), 255u);
 }
 
+double luminanceAt(const art::Canvas& c, int x, int y) {
+  cairo_surface_flush(c.surface());
+  const unsigned char* data = cairo_image_surface_get_data(c.surface());
+  uint32_t p =
+      reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(c.surface()))[x];
+  return (0.2126 * ((p >> 16) & 255) + 0.7152 * ((p >> 8) & 255) + 0.0722 * (p & 255)) / 255;
+}
+
+std::vector<uint32_t> pixels(const art::Canvas& c) {
+  cairo_surface_flush(c.surface());
+  const auto* data = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(c.surface()));
+  return {data, data + static_cast<size_t>(c.width()) * c.height()};
+}
+
+// A rock stands in the sea: the white crests drawn before it do not show
+// through its face, and it paints nothing beside its outline.
+TEST(SceneKit, RockHidesTheSeaBehindItAndKeepsToItsOutline) {
+  const int w = 600, h = 400;
+  auto sea = [&](art::Canvas& c) {
+    art::SceneKit k(c.cr(), w, h);
+    k.sky({{0, art::hex("#f4dcc0")}, {0.5, art::hex("#d9785c")}});
+    k.paintedWater(0.5, 1.0, art::hex("#d88f78"), art::hex("#4e3446"), art::hex("#ffffff"), 0.3, 1);
+    k.swells(0.52, 0.98, art::hex("#2a1a30"), art::hex("#ffffff"), art::hex("#ffffff"), 2);
+    return k;
+  };
+  art::Canvas plain(w, h), withRock(w, h);
+  sea(plain);
+  sea(withRock).rock({{0.3, 0.95}, {0.34, 0.62}, {0.5, 0.55}, {0.66, 0.62}, {0.7, 0.95}},
+                     art::hex("#3a2630"), 7, 0.12);
+  // The crests are there to hide: the open sea has light pixels.
+  double brightest = 0;
+  for (int y = h * 6 / 10; y < h * 95 / 100; ++y)
+    for (int x = w * 42 / 100; x < w * 58 / 100; ++x)
+      brightest = std::max(brightest, luminanceAt(plain, x, y));
+  EXPECT_GT(brightest, 0.55);
+  // Over the rock's face, nothing of them shows.
+  double face = 0;
+  for (int y = h * 7 / 10; y < h * 9 / 10; ++y)
+    for (int x = w * 42 / 100; x < w * 58 / 100; ++x)
+      face = std::max(face, luminanceAt(withRock, x, y));
+  EXPECT_LT(face, 0.45);
+  // Left and right of it, the sea is as it was.
+  auto a = pixels(plain), b = pixels(withRock);
+  for (int y = 0; y < h; ++y)
+    for (int x : {w / 10, w * 9 / 10}) {
+      ASSERT_EQ(a[static_cast<size_t>(y) * w + x], b[static_cast<size_t>(y) * w + x])
+          << "row " << y << " column " << x;
+    }
+}
+
+// Nightfall's sky is a night sky: the moon and the stars can be seen in the
+// clear gap under the cloud deck, and the drawing is the same every time.
+TEST(Backgrounds, NightfallShowsItsMoonInADarkSky) {
+  art::Faces faces(root() + "/cmake/fonts.txt");
+  auto examens = art::readCatalog(root() + "/content/catalog.tsv");
+  std::vector<art::Picture> scenes;
+  art::addScenes(scenes, examens);
+  const auto& x = examens[26 - 1];
+  const art::Picture* p = nullptr;
+  for (const auto& s : scenes)
+    if (s.path == art::backgroundFile(x)) p = &s;
+  ASSERT_NE(p, nullptr);
+  auto draw = [&](art::Canvas& c) {
+    p->draw(c.cr(), art::Env{faces, static_cast<double>(p->w), static_cast<double>(p->h)});
+  };
+  art::Canvas once(p->w, p->h), again(p->w, p->h);
+  draw(once);
+  draw(again);
+  EXPECT_TRUE(pixels(once) == pixels(again));
+  int w = p->w, h = p->h;
+  double sky = art::meanLuminance(once.surface(), w / 20, h * 28 / 100, w / 2, h / 2);
+  EXPECT_LT(sky, 0.3);
+  EXPECT_GT(luminanceAt(once, w * 72 / 100, h * 38 / 100), 0.85);
+  // A few stars: small points well above the sky around them.
+  int stars = 0;
+  for (int y = h * 26 / 100; y < h / 2; ++y)
+    for (int xx = 2; xx < w / 2; ++xx)
+      if (luminanceAt(once, xx, y) > sky + 0.3) ++stars;
+  EXPECT_GT(stars, 10);
+}
+
 TEST(Finish, TurnsTheStepsOfAGradientIntoARampWithoutBands) {
   // A slow dark gradient: eight-bit steps every 32 rows, the bands a sky shows.
   const int w = 96, h = 640;
