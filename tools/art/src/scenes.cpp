@@ -790,26 +790,23 @@ void patience(K& k) {
       setColour(cr, hex("#f4f9e2", 0.25 + 0.4 * std::max(0.0, 1 - std::abs(x0 - 0.7) * 1.6)));
       cairo_stroke(cr);
     }
-    // Rows of young plants across the whole step.
-    double rowGap = 0.012 + 0.022 * t;
-    for (double ry = 0.6 * rowGap; ry < depth - 0.03; ry += rowGap)
-      for (double x = rng.uniform(0, 0.01); x < 1.01;
-           x += (0.006 + 0.011 * t) * rng.uniform(0.8, 1.2)) {
-        double y = s(x) + ry + k.S(0) + rng.uniform(-0.002, 0.002) * (0.5 + t);
-        // Some plants have come on faster than others; a few are missing.
-        double vigour = 0.5 + 0.5 * std::sin(x * 9 + ry * 40 + i) + rng.uniform(-0.3, 0.3);
-        if (vigour < 0.05) continue;
-        double r = k.S(0.004 + 0.008 * t) * rng.uniform(0.7, 1.2) * (0.6 + 0.5 * vigour);
-        // A tuft of three or four blades, the outer ones bent away.
-        int blades = 3 + rng.below(2);
-        for (int b = 0; b < blades; ++b) {
-          double a = -M_PI / 2 + (b - (blades - 1) / 2.0) * 0.45 + rng.uniform(-0.15, 0.15);
-          K::Pt f{k.X(x) + (b - 1) * r * 0.15, k.Y(y)};
-          setColour(cr, b == blades - 1 ? hex("#d9efa6", 0.7) : hex("#3f7035", 0.7));
-          K::taperedLine(cr, {f, {f.x + std::cos(a) * r * 1.4, f.y + std::sin(a) * r * 1.4}},
-                         r * 0.35, r * 0.08);
+    // Rows of bushes along each step, clipped round and following the
+    // curve of the hill: a shaded body, a lit top, gaps where plants failed.
+    // Softer and paler with distance, as the wet air blurs them.
+    double rowGap = 0.014 + 0.026 * t;
+    k.layer(0.0012 * (1 - t), 0.7 + 0.3 * t, [&](cairo_t* c) {
+      for (double ry = 0.7 * rowGap; ry < depth - 0.025; ry += rowGap)
+        for (double x = rng.uniform(-0.02, 0.0); x < 1.02;) {
+          double wdt = k.S(rowGap * 0.5), y = s(x) + ry;
+          double r = wdt * rng.uniform(0.5, 0.7);
+          x += r * rng.uniform(1.1, 1.5) / k.X(1);
+          if (rng.below(14) == 0) continue;  // a gap where a bush failed
+          K::dab(c, k.X(x), k.Y(y), r * 1.1, r * 0.75, 0,
+                 withAlpha(mix(top, hex("#24502a"), 0.5), 0.9), 0.6);
+          K::dab(c, k.X(x) + r * 0.15, k.Y(y) - r * 0.3, r * 0.75, r * 0.38, 0,
+                 withAlpha(mix(top, hex("#eef6b8"), 0.35), rng.uniform(0.5, 0.8)), 0.45);
         }
-      }
+    });
   }
   k.mistWisps(0.6, 0.05, hex("#f4f7ee", 0.55), 2230, 30);
   // A lone tree and two cypresses, painted leaf by leaf.
