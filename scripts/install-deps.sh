@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config clang-format
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
-  libfreetype-dev libjpeg-dev nlohmann-json3-dev libsimdjson-dev libsqlite3-dev nettle-dev
+  libfreetype-dev libjpeg-dev libpng-dev nlohmann-json3-dev libsimdjson-dev libsqlite3-dev nettle-dev
   libcurl4-openssl-dev libcli11-dev libgtest-dev libgmock-dev
   libbenchmark-dev libcpp-httplib-dev libpango1.0-dev
   xvfb xauth xdotool openbox x11-utils imagemagick python3

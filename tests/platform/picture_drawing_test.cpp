@@ -4,6 +4,10 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "canvas.h"
 #include "harness.h"
 #include "platform/display/factory.h"
@@ -431,5 +435,93 @@ TEST(PictureDrawing, APictureOfOneColourIsDrawnAsAFillOfIt) {
         EXPECT_EQ(canvas.rgb(x, y), 0x00FF00u) << x << "," << y;
     }
     EXPECT_EQ(canvas.r->pictureStats().pixelsMade, 0);
+  }
+}
+
+TEST(PictureDrawing, AWindowScalesAPngAsItIsReadToTheSameLookAsTheWholeDecode) {
+  harness::App app;
+  auto write = [&](const std::string& name, int w, int h, bool alpha) {
+    SDL_Surface* s = patterned(w, h);
+    if (alpha)
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          Uint32& p = static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x];
+          p = (p & 0xFFFFFF) | static_cast<Uint32>((x + 2 * y) % 256) << 24;
+        }
+    SDL_Surface* saved = alpha ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
+    IMG_SavePNG(saved, app.path(Dir::Documents, name).c_str());
+    if (saved != s) SDL_FreeSurface(saved);
+    SDL_FreeSurface(s);
+  };
+  write("down.png", 301, 207, true);
+  write("up.png", 90, 60, false);
+  write("same.png", 200, 100, true);
+  write("row.png", 50, 1, true);
+  write("large.png", 900, 600, true);
+  {
+    // A palette picture, which libpng would have to expand: decoded whole.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 8, SDL_PIXELFORMAT_INDEX8);
+    SDL_Color colours[2] = {{200, 30, 30, 255}, {30, 30, 200, 255}};
+    SDL_SetPaletteColors(s->format->palette, colours, 0, 2);
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 64; ++x) static_cast<Uint8*>(s->pixels)[y * s->pitch + x] = (x / 8) % 2;
+    IMG_SavePNG(s, app.path(Dir::Documents, "palette.png").c_str());
+    SDL_FreeSurface(s);
+    SDL_Surface* one = SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(one, nullptr, 0xFFFFFFFF);
+    IMG_SavePNG(one, app.path(Dir::Documents, "one.png").c_str());
+    SDL_FreeSurface(one);
+  }
+  {
+    // Cut off in the middle of its pixels.
+    std::ifstream in(app.path(Dir::Documents, "large.png"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::ofstream(app.path(Dir::Documents, "cut.png"), std::ios::binary)
+        << bytes.substr(0, bytes.size() / 2);
+  }
+  std::filesystem::copy_file(harness::resourceDir() + "/assets/roundedRectTall@2x.png",
+                             app.path(Dir::Documents, "panel.png"));
+  struct Case {
+    const char* what;
+    const char* file;
+    int outW, outH;
+    double x, y, w, h;
+    bool streamed, drawn, fill;
+  } cases[] = {
+      {"scaled down, with alpha", "down.png", 300, 200, 10, 7, 120, 83, true, true, false},
+      {"scaled up, no alpha", "up.png", 300, 200, 20, 5, 250, 170, true, true, false},
+      {"as large as the file", "same.png", 300, 200, 50.5, 30, 200, 100, true, true, false},
+      {"one row", "row.png", 300, 200, 3, 4, 100, 20, true, true, false},
+      {"only the part that shows", "large.png", 300, 200, -300, -120, 700, 500, true, true, false},
+      {"the tablet's panel", "panel.png", 1100, 1950, 7.5, 11, 1085, 1915, true, true, false},
+      {"one colour", "one.png", 100, 80, 10, 10, 60, 40, true, true, true},
+      {"a palette", "palette.png", 300, 200, 10, 10, 150, 100, false, true, false},
+      {"damaged", "cut.png", 300, 200, 10, 10, 150, 100, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto root = newGroup();
+    placed(app, root.get(), c.file, c.x, c.y, c.w, c.h);
+    Canvas window(app.rt(), c.outW, c.outH, 1), offscreen(app.rt(), c.outW, c.outH, 1);
+    window.r->setKeepsSurfaces(false);
+    for (int frame = 0; frame < 2; ++frame) {
+      window.draw(*root);
+      offscreen.draw(*root);
+      int differ = 0, lit = 0;
+      for (int y = 0; y < c.outH; ++y)
+        for (int x = 0; x < c.outW; ++x) {
+          if (window.rgb(x, y) != offscreen.rgb(x, y)) ++differ;
+          if (window.rgb(x, y) != 0) ++lit;
+        }
+      EXPECT_EQ(differ, 0) << "frame " << frame;
+      EXPECT_EQ(lit > 0, c.drawn) << "frame " << frame;
+    }
+    EXPECT_EQ(window.r->pictureStats().streamed, c.streamed ? 1 : 0);
+    EXPECT_EQ(offscreen.r->pictureStats().streamed, 0);
+    if (c.fill) {
+      EXPECT_EQ(window.r->pictureStats().pixelsMade, 0);
+    } else if (c.streamed) {
+      EXPECT_GT(window.r->pictureStats().pixelsMade, 0);
+    }
   }
 }

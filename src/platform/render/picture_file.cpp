@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <jpeglib.h>
+#include <png.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -188,6 +189,82 @@ SDL_Surface* decodeJpegPart(const std::string& path, int eighths, int x, int y, 
   std::fclose(file);
   SDL_FreeSurface(row);
   return out;
+}
+
+namespace {
+[[noreturn]] void onPngError(png_structp png, png_const_charp) {
+  png_longjmp(png, 1);
+}
+void quietPng(png_structp, png_const_charp) {}
+
+// Kept apart from the constructor: a longjmp out of libpng may only cross
+// plain locals.
+bool readPngHeader(png_structp png, png_infop info, int* width, int* height) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_read_info(png, info);
+  png_uint_32 w = 0, h = 0;
+  int depth = 0, colour = 0, interlace = 0;
+  png_get_IHDR(png, info, &w, &h, &depth, &colour, &interlace, nullptr, nullptr);
+  if (depth != 8 || interlace != PNG_INTERLACE_NONE) return false;
+  if (colour != PNG_COLOR_TYPE_RGB && colour != PNG_COLOR_TYPE_RGB_ALPHA) return false;
+  if (png_get_valid(png, info, PNG_INFO_tRNS)) return false;
+  if (!sane(w, h)) return false;
+#if SDL_BYTEORDER == SDL_BIG_ENDIAN
+  if (colour == PNG_COLOR_TYPE_RGB)
+    png_set_filler(png, 0xFF, PNG_FILLER_BEFORE);
+  else
+    png_set_swap_alpha(png);
+#else
+  png_set_bgr(png);
+  if (colour == PNG_COLOR_TYPE_RGB) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+#endif
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * 4) return false;
+  *width = static_cast<int>(w);
+  *height = static_cast<int>(h);
+  return true;
+}
+
+bool readPngRow(png_structp png, std::uint32_t* row) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_read_row(png, reinterpret_cast<png_bytep>(row), nullptr);
+  return true;
+}
+}  // namespace
+
+PngRows::PngRows(const std::string& path) {
+  file_ = std::fopen(path.c_str(), "rb");
+  if (!file_) return;
+  unsigned char sig[8];
+  if (std::fread(sig, 1, 8, file_) != 8 || png_sig_cmp(sig, 0, 8) != 0) return;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, quietPng);
+  if (!png) return;
+  png_ = png;
+  png_infop info = png_create_info_struct(png);
+  if (!info) return;
+  info_ = info;
+  png_init_io(png, file_);
+  png_set_sig_bytes(png, 8);
+  ok_ = readPngHeader(png, info, &width_, &height_);
+}
+
+PngRows::~PngRows() {
+  if (png_) {
+    auto png = static_cast<png_structp>(png_);
+    auto info = static_cast<png_infop>(info_);
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+  }
+  if (file_) std::fclose(file_);
+}
+
+bool PngRows::next(std::uint32_t* row) {
+  if (!ok_ || read_ >= height_) return false;
+  if (!readPngRow(static_cast<png_structp>(png_), row)) {
+    ok_ = false;
+    return false;
+  }
+  ++read_;
+  return true;
 }
 
 }  // namespace platform

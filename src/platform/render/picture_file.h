@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <utility>
@@ -29,5 +31,30 @@ int jpegEighthsFor(int width, int height, int minWidth, int minHeight);
 // costs only that part. Nullptr when it is no JPEG, cannot be read or the
 // part is not inside it.
 SDL_Surface* decodeJpegPart(const std::string& path, int eighths, int x, int y, int w, int h);
+
+// An 8-bit RGB or RGBA PNG, not interlaced and without a transparent
+// colour, read one row at a time as ARGB8888: a picture scaled as it is read
+// never exists at full size. Other PNGs (and other files) are not ok(): the
+// caller decodes them whole.
+class PngRows {
+ public:
+  explicit PngRows(const std::string& path);
+  ~PngRows();
+  PngRows(const PngRows&) = delete;
+  PngRows& operator=(const PngRows&) = delete;
+  bool ok() const { return ok_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // The next row into `row` (width() pixels); false past the last row or
+  // when the file is damaged.
+  bool next(std::uint32_t* row);
+
+ private:
+  std::FILE* file_ = nullptr;
+  void* png_ = nullptr;
+  void* info_ = nullptr;
+  int width_ = 0, height_ = 0, read_ = 0;
+  bool ok_ = false;
+};
 
 }  // namespace platform

@@ -62,6 +62,11 @@ std::string SurfaceCache::keyFor(const std::string& path, int w, int h) {
   return k == 8 ? path : path + '\x1f' + std::to_string(k);
 }
 
+bool SurfaceCache::holds(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  return surfaces_.count(key) != 0;
+}
+
 SDL_Surface* SurfaceCache::loadForSize(const std::string& path, int w, int h, std::string& key) {
   key = keyFor(path, w, h);
   if (key == path) return load(path);
@@ -328,6 +333,53 @@ void scalePart(const SDL_Surface* src, int srcX, int srcY, int srcW, int srcH, i
     }
   }
 }
+
+// Scales a PNG as libpng reads it, bilinear as scalePart: the part x, y of
+// the picture scaled to w x h into `into`, holding only the two source rows
+// the output row at hand samples. False when the file is no PNG PngRows
+// reads, or damaged (`into` is then partly written). When the part is the
+// whole picture, *uniform tells whether every pixel is *colour.
+bool scalePngRows(const std::string& path, int w, int h, int x, int y, SDL_Surface* into,
+                  bool* uniform, Uint32* colour) {
+  PngRows png(path);
+  if (!png.ok()) return false;
+  const int srcW = png.width(), srcH = png.height();
+  Taps cols = tapsFor(srcW, w, x, into->w), rows = tapsFor(srcH, h, y, into->h);
+  std::vector<Uint32> a(static_cast<size_t>(srcW)), b(static_cast<size_t>(srcW));
+  Uint32* older = a.data();  // row read - 2
+  Uint32* newer = b.data();  // row read - 1
+  int read = 0;
+  bool same = true;
+  Uint32 first = 0;
+  auto readRow = [&] {
+    std::swap(older, newer);
+    if (!png.next(newer)) return false;
+    if (read == 0) first = newer[0];
+    for (int i = 0; same && i < srcW; ++i) same = newer[i] == first;
+    ++read;
+    return true;
+  };
+  for (int r = 0; r < into->h; ++r) {
+    int sy = rows.index[static_cast<size_t>(r)], wy = rows.weight[static_cast<size_t>(r)];
+    while (read < std::min(sy + 2, srcH))
+      if (!readRow()) return false;
+    const Uint32* top = read - 1 == sy ? newer : older;
+    const Uint32* bottom = sy + 1 < srcH ? newer : top;
+    auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(into->pixels) +
+                                          static_cast<ptrdiff_t>(r) * into->pitch);
+    for (int c = 0; c < into->w; ++c) {
+      int sx = cols.index[static_cast<size_t>(c)], wx = cols.weight[static_cast<size_t>(c)];
+      int sx1 = std::min(sx + 1, srcW - 1);
+      out[c] = mix(top[sx], bottom[sx], top[sx1], bottom[sx1], wx, wy);
+    }
+  }
+  bool whole = x == 0 && y == 0 && into->w == w && into->h == h;
+  while (whole && same && read < srcH)
+    if (!readRow()) return false;
+  *uniform = whole && same;
+  *colour = first;
+  return true;
+}
 }  // namespace
 
 long Renderer::heldPixels() const {
@@ -509,6 +561,7 @@ void Renderer::runScaling(ScaleJob& job) {
     runPartScaling(job);
     return;
   }
+  if (streamPng(job)) return;
   SDL_Surface* s = job.hasFrame ? surfaces_.loadForSize(job.path, 0, 0, job.decodedKey)
                                 : surfaces_.loadForSize(job.path, job.w, job.h, job.decodedKey);
   if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888) return;
@@ -565,6 +618,45 @@ void Renderer::runScaling(ScaleJob& job) {
   job.ok = ok;
 }
 
+bool Renderer::streamPng(ScaleJob& job) {
+  // A window holds no decoded pictures from frame to frame, so a PNG it
+  // scales is read straight into its drawn size: the full-size decode (13 MB
+  // for a tablet's panel) never exists. Offscreen drawing keeps its decodes
+  // for the sizes that follow.
+  if (keepSurfaces_ || job.hasFrame || surfaces_.holds(job.path)) return false;
+  const Part& part = job.part;
+  SDL_Surface* into =
+      job.pixels ? SDL_CreateRGBSurfaceWithFormatFrom(job.pixels, part.w, part.h, 32, job.pitch,
+                                                      SDL_PIXELFORMAT_ARGB8888)
+                 : SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!into) return false;
+  bool uniform = false;
+  Uint32 colour = 0;
+  if (!scalePngRows(job.path, job.w, job.h, part.x, part.y, into, &uniform, &colour)) {
+    SDL_FreeSurface(into);
+    return false;  // decoded whole, which says what is wrong with the file
+  }
+  job.streamed = true;
+  if (uniform) {
+    SDL_FreeSurface(into);
+    job.fill = job.ok = true;
+    job.colour = colour;
+    std::lock_guard lock(uniformMutex_);
+    uniform_[job.source] = colour;
+    return true;
+  }
+  bakeAlpha(into, job.bake);
+  job.opaque = allOpaque(into);
+  job.ok = true;
+  if (job.pixels) {
+    SDL_FreeSurface(into);
+  } else {
+    job.out = into;
+    job.ownsOut = true;
+  }
+  return true;
+}
+
 void Renderer::runPartScaling(ScaleJob& job) {
   const Part& part = job.part;
   auto size = surfaces_.pixelSize(job.path);
@@ -585,6 +677,7 @@ void Renderer::runPartScaling(ScaleJob& job) {
   }
   SDL_Surface* src = decodeJpegPart(job.path, k, need.x, need.y, need.w, need.h);
   bool ownsSrc = src != nullptr;
+  if (!src && streamPng(job)) return;
   if (!src) {
     // Not a JPEG libjpeg decodes in part: the whole decoded picture.
     SDL_Surface* all = surfaces_.loadForSize(job.path, job.w, job.h, job.decodedKey);
@@ -625,6 +718,7 @@ void Renderer::runPartScaling(ScaleJob& job) {
 
 Renderer::Scaled Renderer::finishScaling(ScaleJob& job) {
   trimPending_ = true;
+  if (job.streamed) ++pictureStats_.streamed;
   Scaled made;
   made.w = job.w;
   made.h = job.h;

@@ -89,6 +89,7 @@ class Renderer {
     int scaledMade = 0;   // pictures scaled to a drawn size, since the renderer was made
     int scaledBlits = 0;  // draws that scaled a decoded texture on the way
     long pixelsMade = 0;  // pixels of the textures those made hold, together
+    int streamed = 0;     // of those, PNGs scaled as they were read, never held whole
   };
   const PictureStats& pictureStats() const { return pictureStats_; }
   // Lets go of the copy of the layers that stood still (see Drawn below);
@@ -161,6 +162,7 @@ class Renderer {
     int pitch = 0;
     SDL_Surface* out = nullptr;
     bool ownsOut = false, ok = false, opaque = false;
+    bool streamed = false;  // scaled as it was read: no decoded copy
     std::string decodedKey;
     std::string key;
     std::string source;  // the picture, or its frame of a sheet
@@ -171,6 +173,9 @@ class Renderer {
   // runScaling for a part of the picture: only the source pixels under it
   // are decoded.
   void runPartScaling(ScaleJob& job);
+  // A window's PNG scaled as it is read (PngRows); false when the job is
+  // left to the whole decode.
+  bool streamPng(ScaleJob& job);
   Scaled finishScaling(ScaleJob& job);
   // Runs the jobs of the first pass, on a few threads unless a window's;
   // their textures wait in ready_ for the pass that draws.
@@ -311,6 +316,8 @@ class SurfaceCache {
   SDL_Surface* loadForSize(const std::string& path, int w, int h, std::string& key);
   // The name loadForSize gives that picture at that size.
   std::string keyFor(const std::string& path, int w, int h);
+  // Whether the surface named `key` is decoded and held now.
+  bool holds(const std::string& key);
   // Forgets a decoded surface (a window's renderer keeps the texture).
   void release(const std::string& key);
   // Pixel size of a picture file, from its header where it has a known
