@@ -18,7 +18,7 @@ packages=(
 )
 generator_packages=(
   libcairo2-dev fluidsynth fluid-soundfont-gm sox libsox-fmt-mp3 lame imagemagick python3
-  libjpeg-dev libpng-dev musescore-general-soundfont-lossless python3-numpy
+  libjpeg-dev libpng-dev musescore-general-soundfont-lossless python3-numpy zopfli
 )
 
 fuzz_packages=(clang-14 libclang-rt-14-dev)

@@ -5,7 +5,13 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <vector>
@@ -51,6 +57,30 @@ FILE* openForWrite(const std::string& path) {
   return f;
 }
 
+extern "C" char** environ;
+
+// Deflates a PNG again with zopfli's far slower and tighter search, pixels
+// unchanged: a fifth smaller than libpng's best. One pass is enough; more
+// gain a few tenths of a percent for several times the time.
+void recompressPng(const std::string& from, const std::string& to) {
+  const char* argv[] = {"zopflipng", "-y", "--iterations=1", from.c_str(), to.c_str(), nullptr};
+  pid_t pid = 0;
+  // Quiet: zopflipng reports every file on standard output.
+  posix_spawn_file_actions_t io;
+  posix_spawn_file_actions_init(&io);
+  posix_spawn_file_actions_addopen(&io, 1, "/dev/null", O_WRONLY, 0);
+  int rc = posix_spawnp(&pid, "zopflipng", &io, nullptr, const_cast<char* const*>(argv), environ);
+  posix_spawn_file_actions_destroy(&io);
+  if (rc != 0)
+    throw std::runtime_error("cannot run zopflipng (scripts/install-deps.sh --generators): " +
+                             std::string(std::strerror(rc)));
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) throw std::runtime_error("lost zopflipng on " + to);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    throw std::runtime_error("zopflipng failed on " + to);
+}
+
 }  // namespace
 
 void makeParentDirs(const std::string& path) {
@@ -77,7 +107,9 @@ void Canvas::writePng(const std::string& path) const {
   bool opaque = true;
   for (const auto& p : px) opaque = opaque && p.a == 255;
 
-  FILE* f = openForWrite(path);
+  // Written beside the file, then deflated again into its place.
+  const std::string first = path + ".libpng";
+  FILE* f = openForWrite(first);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   if (setjmp(png_jmpbuf(png))) {
@@ -104,7 +136,23 @@ void Canvas::writePng(const std::string& path) const {
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  std::fclose(f);
+  bool written = std::fclose(f) == 0;
+  if (!written) {
+    std::filesystem::remove(first);
+    throw std::runtime_error("cannot write " + first);
+  }
+  std::filesystem::remove(path);
+  try {
+    recompressPng(first, path);
+  } catch (...) {
+    std::filesystem::remove(first);
+    throw;
+  }
+  // zopflipng writes nothing when it cannot do better than libpng did.
+  if (std::filesystem::exists(path))
+    std::filesystem::remove(first);
+  else
+    std::filesystem::rename(first, path);
 }
 
 void Canvas::writeJpeg(const std::string& path, int quality) const {
