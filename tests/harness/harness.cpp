@@ -57,11 +57,12 @@ fs::path fixture(const std::string& name) {
 
 App::App(Options o) {
   rt_ = std::make_unique<platform::Runtime>(
-      platform::Runtime::Options{
-          .display = {.contentWidth = o.contentWidth, .contentHeight = o.contentHeight},
-          .landscape = o.landscape,
-          .resources = resourceDir(),
-          .data = data_.str()},
+      platform::Runtime::Options{.display = {.contentWidth = o.contentWidth,
+                                             .contentHeight = o.contentHeight,
+                                             .imageSuffixes = o.imageSuffixes},
+                                 .landscape = o.landscape,
+                                 .resources = resourceDir(),
+                                 .data = data_.str()},
       std::move(o.audio));
   auto& sys = rt_->system();
   sys.model = o.model;

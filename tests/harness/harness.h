@@ -52,6 +52,8 @@ struct Options {
   std::string date = "2026-03-04";
   unsigned seed = 7;
   double contentWidth = 720, contentHeight = 1280;
+  // The picture variants and the least scale of each, as the display configuration gives them.
+  std::vector<std::pair<std::string, double>> imageSuffixes{{"@2x", 1.5}, {"@4x", 3}};
   int pixelWidth = 720, pixelHeight = 1280;
   std::string model = "Desktop";
   bool landscape = false;

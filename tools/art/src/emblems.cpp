@@ -739,8 +739,14 @@ void emblem(cairo_t* cr, const Env& e, int index) {
 void addEmblems(std::vector<Picture>& out, const std::vector<Examen>& examens) {
   for (const auto& x : examens) {
     int index = x.row - 1;
-    out.push_back({emblemFile(x), 360, 360, true, Picture::Png, false,
-                   [index](cairo_t* cr, const Env& e) { emblem(cr, e, index); }});
+    Picture p{
+        emblemFile(x), 360, 360, true, Picture::Png, false, [index](cairo_t* cr, const Env& e) {
+          emblem(cr, e, index);
+        }};
+    // At most 0.433 W wide: 520 units on the 1200 x 1920 class.
+    p.followsContent = true;
+    p.retinaHeight = 1080;
+    out.push_back(p);
   }
 }
 

@@ -192,6 +192,19 @@ void drawHints(std::vector<Picture>& out) {
   out.push_back({"assets/helper-text-swipe-left-esp-1250.png", 1280, 832, true, Picture::Png, true,
                  swipeHint});
   out.push_back({"assets/text-intro1esp.png", 680, 193, true, Picture::Png, true, introText});
+  for (auto& p : out)
+    if (p.path.starts_with("assets/helper-") || p.path == "assets/text-intro1esp.png")
+      p.followsContent = true;  // W wide, or a share of it
+  // The narrow hints are W wide up to 1240 units: 1136 on a turned tall iPhone,
+  // scaled twice.
+  for (auto& p : out)
+    if (p.path.starts_with("assets/helper-") && p.path.ends_with("-956.png"))
+      p.ip5Factor = 2.0 * 1136 / 960;
+  // The wide hints are for screens more than 1240 units wide; the tall
+  // iPhones' class is at most 1136.
+  for (auto& p : out)
+    if (p.path.starts_with("assets/helper-") && p.path.ends_with("-1250.png"))
+      p.tallIphoneTwin = false;
 }
 
 }  // namespace art

@@ -195,6 +195,10 @@ void book(cairo_t* cr, const Env& e) {
 void drawIllustrations(std::vector<Picture>& out) {
   out.push_back({"assets/circle-logo1.png", 520, 513, true, Picture::Png, false, logo});
   out.push_back({"assets/de-book-3d-v1a.jpg", 800, 800, true, Picture::Jpeg, true, book});
+  // Both a share of the screen's width.
+  for (auto& p : out)
+    if (p.path == "assets/circle-logo1.png" || p.path == "assets/de-book-3d-v1a.jpg")
+      p.followsContent = true;
 }
 
 }  // namespace art

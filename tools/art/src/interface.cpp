@@ -371,6 +371,17 @@ void addInterface(std::vector<Picture>& out) {
                  [](cairo_t* cr, const Env& e) { indicator(cr, e, true); }});
   out.push_back({"_ui/scroll-indicator-down.png", 56, 56, true, Picture::Png, false,
                  [](cairo_t* cr, const Env& e) { indicator(cr, e, false); }});
+  // Shown at a share of the screen: the panels, headers, the intro banner and
+  // the step marks (0.12 W, 0.09 W in landscape).
+  for (auto& p : out)
+    if (p.path.starts_with("assets/roundedRect") || p.path.starts_with("assets/todays-examen") ||
+        p.path.starts_with("assets/step_"))
+      p.followsContent = true;
+  // The panels are stretched to the screen's shape: on a 1200 x 1920 screen
+  // up to 0.97 H tall over 0.96 W (wide), 0.95 H tall and 0.94 W wide (tall),
+  // a tenth past what the share of the width alone gives.
+  for (auto& p : out)
+    if (p.path.starts_with("assets/roundedRect")) p.retinaFactor = 3.6;
   // The small pieces (buttons, icons, marks) also get an @4x twin for screens
   // scaled three times or more: a few kilobytes each.
   for (auto& p : out)

@@ -72,27 +72,28 @@ int main(int argc, char** argv) {
                  std::to_string(v.w) + "x" + std::to_string(v.h);
       std::printf("%s:%s\n", p.path.c_str(), sizes.c_str());
     };
-    for (const auto* p : serial) {
-      art::writePicture(*p, faces, out);
-      done(*p);
-    }
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
+    auto write = [&](const art::Picture& p) {
+      try {
+        art::writePicture(p, faces, out);
+        done(p);
+      } catch (const std::exception& e) {
+        std::lock_guard<std::mutex> lock(printLock);
+        std::fprintf(stderr, "%s: %s\n", p.path.c_str(), e.what());
+        failed = true;
+      }
+    };
     std::vector<std::thread> workers;
     // Four at most: the machine is shared, and each worker holds large canvases.
+    // The first takes the pictures with words, one after the other (text layout
+    // is not thread-safe), beside the others' pictures without, then joins them.
     unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
     for (unsigned t = 0; t < n; ++t) {
-      workers.emplace_back([&] {
-        for (size_t i; (i = next++) < parallel.size();) {
-          try {
-            art::writePicture(*parallel[i], faces, out);
-            done(*parallel[i]);
-          } catch (const std::exception& e) {
-            std::lock_guard<std::mutex> lock(printLock);
-            std::fprintf(stderr, "%s: %s\n", parallel[i]->path.c_str(), e.what());
-            failed = true;
-          }
-        }
+      workers.emplace_back([&, t] {
+        if (t == 0)
+          for (const auto* p : serial) write(*p);
+        for (size_t i; (i = next++) < parallel.size();) write(*parallel[i]);
       });
     }
     for (auto& w : workers) w.join();

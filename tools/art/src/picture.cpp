@@ -61,8 +61,12 @@ std::vector<Variant> variantsOf(const Picture& p) {
         {suffix, static_cast<int>(std::lround(p.w * k)), static_cast<int>(std::lround(p.h * k))});
   };
   if (p.retina) {
-    scaled("@2x", p.retinaHeight, 2.0);
-    scaled("@ip5", p.ip5Height, 2.0 * 1136 / 1280);
+    double twice = p.retinaFactor > 0 ? p.retinaFactor
+                   : p.followsContent ? 2.0 * kLargestClassShare
+                                      : 3.0;
+    double ip5 = p.ip5Factor > 0 ? p.ip5Factor : p.followsContent ? 2.0 * 1136 / 1280 : 2.0;
+    scaled("@2x", p.retinaHeight, twice);
+    if (p.tallIphoneTwin) scaled("@ip5", p.ip5Height, ip5);
   }
   if (p.quad) scaled("@4x", 0, 4.0);
   return out;

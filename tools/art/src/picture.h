@@ -37,11 +37,23 @@ struct Picture {
   std::function<void(cairo_t*, const Env&)> draw;
   int quality = 85;
   int twinQuality = 0;  // JPEG quality of the larger twins; 0: the same as the base
-  // Pixel heights of the @2x and @ip5 twins; 0 gives twice the content area each
-  // class lays out (@2x: 2 x the base; @ip5: 2 x 1136 / 1280 of the base, for
-  // the tall iPhones' 640 x 1136).
+  // Shown at a share of the content area (a panel, an emblem, a header), so
+  // more units on a larger class; otherwise at a fixed number of units (a
+  // button, an icon).
+  bool followsContent = false;
+  // The twins' pixels against the base's. 0 gives the twin that covers its
+  // classes' largest need, the base being drawn for a 720 x 1280 content area:
+  // - @2x, loaded from a scale of 1.5 until @4x takes over at 3: for a picture
+  //   that follows the content, twice the 1200 x 1920 class (2 x 1200 / 720 of
+  //   the base); for one of fixed units, three times the base;
+  // - @ip5, the tall iPhones' 640 x 1136 scaled twice: 2 x 1136 / 1280 of the
+  //   base for a picture that follows the content, twice the base otherwise.
+  // A height, where given, sets the twin by its rows instead.
+  double retinaFactor = 0;
+  double ip5Factor = 0;
   int retinaHeight = 0;
   int ip5Height = 0;
+  bool tallIphoneTwin = true;  // false: no @ip5, for a picture that class never shows
   bool quad = false;  // also an @4x twin at four times the base, for screens scaled 3 and more
   // Checks each drawn size and throws when it does not hold.
   std::function<void(cairo_surface_t*)> verify = nullptr;
@@ -71,15 +83,20 @@ void addInterface(std::vector<Picture>& out);
 void addEmblems(std::vector<Picture>& out, const std::vector<Examen>& examens);
 void addScenes(std::vector<Picture>& out, const std::vector<Examen>& examens);
 
+// The bases are drawn for the 720 x 1280 content area; the 1200 x 1920 class,
+// the largest that loads @2x, gives a picture that follows the content up to
+// 1200 / 720 as many units.
+constexpr double kLargestClassShare = 1200.0 / 720;
 // The examen pictures are shown H tall in portrait. Their @2x twins cover
-// twice the 720 x 1280 content area, their @ip5 twins twice the tall iPhones'
-// 640 x 1136.
-constexpr int kRetinaHeight = 2560;
+// twice the 1200 x 1920 content area (and so a 720 x 1280 one scaled three
+// times), their @ip5 twins twice the tall iPhones' 640 x 1136.
+constexpr int kRetinaHeight = 3840;
 constexpr int kIp5Height = 2272;
 constexpr int kSceneQuality = 88;
-// The twins have three to ten times the pixels: each pixel is smaller on the
-// screen and hides the coarser quantisation, and the files stay within budget.
-constexpr int kSceneTwinQuality = 76;
+// The twins have ten to thirty times the pixels: each pixel is smaller on the
+// screen and hides the coarser quantisation. 74 is the lowest quality that
+// keeps a slow gradient within steps of one level (73 rounds it to two).
+constexpr int kSceneTwinQuality = 74;
 // The menu button stands in the top band of the picture; a tall screen may
 // show any part of the picture's width there, so every part of the band is
 // checked: dark enough under the white button, light enough under the dark one.

@@ -323,19 +323,29 @@ TEST_F(FacesTest, TextMeasuresAlikeAtTwiceThePixels) {
   EXPECT_GT(faces.measure(one.cr(), s, text + " más largo").width, a.width);
 }
 
-TEST(Pictures, SameBytesOnEveryRunAndTwinsAtTwiceTheSize) {
+TEST(Pictures, SameBytesOnEveryRunAndTwinsAtTwiceTheContentAreaOfTheirClasses) {
   art::Faces faces(root() + "/cmake/fonts.txt");
   auto examens = art::readCatalog(root() + "/content/catalog.tsv");
   std::vector<art::Picture> all;
   art::addInterface(all);
   art::addEmblems(all, examens);
-  std::vector<const art::Picture*> chosen;
-  for (const auto& p : all)
-    if (p.path == "assets/step_3.png" || p.path == "assets/circles/7-The People I Met.png")
-      chosen.push_back(&p);
-  ASSERT_EQ(chosen.size(), 2u);
-  auto a = tempDir("run-a"), b = tempDir("run-b");
-  for (const auto* p : chosen) {
+  struct Want {
+    const char* path;
+    int base, twin, ip5;  // pixel heights
+  };
+  // @2x: twice the 1200 x 1920 class, where a step mark is 0.12 W wide and an
+  // emblem 0.433 W; a button keeps its 65 units on every class, so its @2x is
+  // three times the base, for a scale just under the 3 of @4x. @ip5: twice the
+  // tall iPhones' 640 x 1136, or twice the base for the button.
+  for (Want want : {Want{"assets/step_3.png", 120, 400, 213},
+                    Want{"assets/circles/7-The People I Met.png", 360, 1080, 639},
+                    Want{"assets/menu-btn-white.png", 72, 216, 144}}) {
+    SCOPED_TRACE(want.path);
+    const art::Picture* p = nullptr;
+    for (const auto& q : all)
+      if (q.path == want.path) p = &q;
+    ASSERT_NE(p, nullptr);
+    auto a = tempDir("run-a"), b = tempDir("run-b");
     art::writePicture(*p, faces, a.string());
     art::writePicture(*p, faces, b.string());
     for (const std::string& f :
@@ -343,13 +353,15 @@ TEST(Pictures, SameBytesOnEveryRunAndTwinsAtTwiceTheSize) {
       ASSERT_TRUE(fs::exists(a / f)) << f;
       EXPECT_EQ(bytes(a / f), bytes(b / f)) << f;
     }
-    auto base = readPng(a / p->path), twin = readPng(a / art::withSuffix(p->path, "@2x"));
-    EXPECT_EQ(base.w, p->w);
-    EXPECT_EQ(twin.w, 2 * p->w);
-    EXPECT_EQ(twin.h, 2 * p->h);
-    // The tall iPhones' twin: twice their 640 x 1136 content area.
-    auto ip5 = readPng(a / art::withSuffix(p->path, "@ip5"));
-    EXPECT_EQ(ip5.h, static_cast<int>(std::lround(p->h * 2.0 * 1136 / 1280)));
+    // Nothing of the writing left beside the files.
+    for (const auto& e : fs::recursive_directory_iterator(a))
+      EXPECT_EQ(e.path().extension() == ".libpng", false) << e.path();
+    auto base = readPng(a / p->path), twin = readPng(a / art::withSuffix(p->path, "@2x")),
+         ip5 = readPng(a / art::withSuffix(p->path, "@ip5"));
+    EXPECT_EQ(base.h, want.base);
+    EXPECT_EQ(twin.h, want.twin);
+    EXPECT_EQ(twin.w, want.twin * p->w / p->h);
+    EXPECT_EQ(ip5.h, want.ip5);
   }
 }
 
@@ -401,8 +413,8 @@ TEST(Backgrounds, TwinsCoverTwiceTheContentAreasAndKeepTheButtonTone) {
       int h;
     };
     // The base as the table says; the portrait picture is H tall, so @2x holds
-    // 2 x 1280 rows and @ip5 2 x 1136.
-    for (Want want : {Want{"", x.height}, Want{"@2x", 2560}, Want{"@ip5", 2272}}) {
+    // 2 x 1920 rows (the 1200 x 1920 class) and @ip5 2 x 1136.
+    for (Want want : {Want{"", x.height}, Want{"@2x", 3840}, Want{"@ip5", 2272}}) {
       SCOPED_TRACE(x.english + want.suffix);
       auto img = readJpeg(dir / art::withSuffix(p->path, want.suffix));
       ASSERT_EQ(img.h, want.h);
@@ -613,6 +625,36 @@ TEST(Finish, TurnsTheStepsOfAGradientIntoARampWithoutBands) {
   }
   EXPECT_LT(worst, 0.45);
   EXPECT_NEAR(after[h / 2], before[h / 2], 1.0);  // the colour itself stays
+
+  // The ramp survives the JPEG of every size, at the base's quality and the
+  // twins' lower one: no step of more than one level, as an eight-bit ramp
+  // without dither would show. A lower quality rounds the 8 x 8 blocks of a
+  // slow gradient into steps of two levels and more (73 already does).
+  auto worstJpegStep = [&](int quality) {
+    auto dir = tempDir("ramp");
+    c.writeJpeg((dir / "ramp.jpg").string(), quality);
+    auto img = readJpeg(dir / "ramp.jpg");
+    EXPECT_EQ(img.h, h);
+    std::vector<double> rows;
+    for (int y = 0; y < img.h; ++y) {
+      double sum = 0;
+      for (int x = 0; x < img.w; ++x) {
+        const uint8_t* q = &img.px[(static_cast<size_t>(y) * img.w + x) * 3];
+        sum += 0.2126 * q[0] + 0.7152 * q[1] + 0.0722 * q[2];
+      }
+      rows.push_back(sum / img.w);
+    }
+    double step = 0;
+    for (int y = 24; y + 16 < img.h - 24; y += 8) {
+      double a = 0, b = 0;
+      for (int k = 0; k < 8; ++k) a += rows[y + k], b += rows[y + 8 + k];
+      step = std::max(step, std::abs(b - a) / 8);
+    }
+    return step;
+  };
+  EXPECT_LE(worstJpegStep(art::kSceneQuality), 1.0 + 1e-9);
+  EXPECT_LE(worstJpegStep(art::kSceneTwinQuality), 1.0 + 1e-9);
+  EXPECT_GT(worstJpegStep(50), 1.5);  // the measure does see a coarse JPEG's steps
 }
 
 TEST(Finish, SameSeedSamePixels) {
