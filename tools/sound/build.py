@@ -29,13 +29,22 @@ MUSIC_CROSSFADE_S = 2.0
 # The loop point lies this long before the downbeat, in the quiet between the last
 # notes of the loop and the first, never on a note's attack.
 MUSIC_CUT_BEFORE_S = 0.06
-# LAME's variable bit rates: about 112 to 128 kbit/s on average for each kind.
+# LAME's variable bit rates: about 107 to 122 kbit/s on average for each track.
 # Broadband noise would take far more bits at the same quality setting, and it
 # hides the coarser coding well.
 MUSIC_KBPS = "V5"
 NATURE_KBPS = "V6.5"
-# Sparse tracks that the encoder would code below 100 kbit/s on average.
-KBPS_OF = {"AcousticGuitar": "V4"}
+# Tracks whose rate at their kind's setting lies far from the others', each at
+# the setting that brings it nearest 112 kbit/s (measured at V5, V5.5, V6 and
+# V7 from the same take) while its 15-16 kHz band stays: Choir and Solemn keep
+# V5, since at V5.5 the encoder drops that band from them (-95 and -110 dB).
+# The sparse guitar would be coded below 100 kbit/s at V5.
+KBPS_OF = {
+    "AcousticGuitar": "V4",
+    "Ambient": "V6", "Atmosphere": "V6", "Explore": "V6",
+    "Calm": "V5.5", "Flow": "V5.5", "Healing": "V5.5", "Morning": "V5.5",
+    "Campfire": "V7", "RainWithThunder": "V7", "BeachWaves": "V7",
+}
 # Seconds of the take kept before the loop point, for the reverb to ring into it.
 PRE_ROLL_S = 12.0
 
