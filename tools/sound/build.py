@@ -37,13 +37,14 @@ NATURE_KBPS = "V6.5"
 # Tracks whose rate at their kind's setting lies far from the others', each at
 # the setting that brings it nearest 112 kbit/s (measured at V5, V5.5, V6 and
 # V7 from the same take) while its 15-16 kHz band stays: Choir and Solemn keep
-# V5, since at V5.5 the encoder drops that band from them (-95 and -110 dB).
+# V5, since at V5.5 the encoder drops that band from them (-95 and -110 dB);
+# the rain keeps V6.5, since at V7 it decodes half a LU too loud.
 # The sparse guitar would be coded below 100 kbit/s at V5.
 KBPS_OF = {
     "AcousticGuitar": "V4",
     "Ambient": "V6", "Atmosphere": "V6", "Explore": "V6",
     "Calm": "V5.5", "Flow": "V5.5", "Healing": "V5.5", "Morning": "V5.5",
-    "Campfire": "V7", "RainWithThunder": "V7", "BeachWaves": "V7",
+    "Campfire": "V7", "BeachWaves": "V7",
 }
 # Seconds of the take kept before the loop point, for the reverb to ring into it.
 PRE_ROLL_S = 12.0
