@@ -743,9 +743,9 @@ void addEmblems(std::vector<Picture>& out, const std::vector<Examen>& examens) {
         emblemFile(x), 360, 360, true, Picture::Png, false, [index](cairo_t* cr, const Env& e) {
           emblem(cr, e, index);
         }};
-    // At most 0.433 W wide: 520 units on the 1200 x 1920 class.
+    // At most 0.433 W wide: 520 units on the 1200 x 1920 class, 1040 pixels at twice.
     p.followsContent = true;
-    p.retinaHeight = 1080;
+    p.retinaHeight = 1040;
     out.push_back(p);
   }
 }

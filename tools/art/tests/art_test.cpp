@@ -338,7 +338,7 @@ TEST(Pictures, SameBytesOnEveryRunAndTwinsAtTwiceTheContentAreaOfTheirClasses) {
   // three times the base, for a scale just under the 3 of @4x. @ip5: twice the
   // tall iPhones' 640 x 1136, or twice the base for the button.
   for (Want want : {Want{"assets/step_3.png", 120, 400, 213},
-                    Want{"assets/circles/7-The People I Met.png", 360, 1080, 639},
+                    Want{"assets/circles/7-The People I Met.png", 360, 1040, 639},
                     Want{"assets/menu-btn-white.png", 72, 216, 144}}) {
     SCOPED_TRACE(want.path);
     const art::Picture* p = nullptr;
