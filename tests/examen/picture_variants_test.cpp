@@ -6,8 +6,10 @@
 #include <sstream>
 
 #include "app/shell/config.h"
+#include "app/state/content_table.h"
 #include "examen_fixture.h"
 #include "platform/render/picture_file.h"
+#include "platform/widgets/scroll_view.h"
 
 using examen_test::ExamenApp;
 namespace fs = std::filesystem;
@@ -38,6 +40,7 @@ const Device kDevices[] = {
 constexpr double kSlack = 0.01;
 
 struct Shortfall {
+  int stepMarks = 0;  // step marks met, drawn from a twin
   std::set<std::string> seen;
   std::vector<std::string> lines;
 };
@@ -54,12 +57,18 @@ void check(platform::Runtime& rt, const platform::DisplayObject& o, const std::s
   if (!o.isVisible || alpha < 0.02) return;
   if (auto* g = dynamic_cast<const platform::Group*>(&o))
     for (const auto& child : g->children()) check(rt, *child, where, out, alpha);
+  // A page's pictures stand in its scroll view's content.
+  if (auto* view = dynamic_cast<const platform::widgets::ScrollView*>(&o))
+    check(rt, *view->content(), where, out, alpha);
   auto* img = dynamic_cast<const platform::Image*>(&o);
   if (!img) return;
   platform::Bounds b = o.contentBounds();
   if (b.empty()) return;
   const std::string& file = img->path();
   std::string name = fs::path(file).filename().string();
+  // The panels: a flat translucent fill stretched to the screen's shape, whose
+  // twins stay at twice their base, since a PNG is decoded whole.
+  if (name.starts_with("roundedRect")) return;
   if (name.find('@') == std::string::npos) {
     // The base file: only where the class asks for no variant at this scale,
     // or where the picture has no twin at all (one flat colour, a fixed-size mark).
@@ -72,6 +81,7 @@ void check(platform::Runtime& rt, const platform::DisplayObject& o, const std::s
     }
     if (!hasTwin) return;
   }
+  if (name.starts_with("step_") && name.find('@') != std::string::npos) ++out.stepMarks;
   double s = std::min(rt.pixelsPerUnitX(), rt.pixelsPerUnitY());
   auto size = platform::readPictureSize(file);
   if (!size) {
@@ -112,6 +122,7 @@ TEST(PictureVariants, EveryClassDrawsItsPicturesFromEnoughPixels) {
       // The first run: the tutorial, then the examen screen with its two hints.
       {
         ExamenApp a(optionsFor(d, landscape));
+        a.saveContent(app::parseContentFile(a.app->storage()));  // the shipped pages
         a.start(std::nullopt);
         auto& rt = a.app.rt();
         double W = rt.contentWidth(), H = rt.contentHeight();
@@ -122,10 +133,14 @@ TEST(PictureVariants, EveryClassDrawsItsPicturesFromEnoughPixels) {
         rt.tap(W / 2, 100);
         rt.advance(400);
         check(rt, *rt.stage(), device + ", swipe hint", shortfall);
+        a.swipe(-200, W / 2, H / 2);  // dismisses the hint
+        a.swipe(-200, W / 2, H / 2);
+        a.swipe(-200, W / 2, H / 2);
+        check(rt, *rt.stage(), device + ", step page", shortfall);
         if (!rt.imageSuffix().empty()) ++checkedVariants;
       }
-      // A later run on the widest (5) and the narrowest (11) picture, its
-      // first step page, and the options overlay.
+      // A later run on the widest (5) and the narrowest (11) picture, and the
+      // options overlay.
       for (int examen : {5, 11}) {
         ExamenApp a(optionsFor(d, landscape));
         auto rec = examen_test::storedRecord();
@@ -134,15 +149,14 @@ TEST(PictureVariants, EveryClassDrawsItsPicturesFromEnoughPixels) {
         auto& rt = a.app.rt();
         std::string where = device + ", examen " + std::to_string(examen);
         check(rt, *rt.stage(), where, shortfall);
-        a.swipe(-200, rt.contentWidth() / 2, rt.contentHeight() / 2);
-        a.swipe(-200, rt.contentWidth() / 2, rt.contentHeight() / 2);
-        check(rt, *rt.stage(), where + ", step page", shortfall);
         rt.tap(50, 44);
         rt.advance(1200);
         check(rt, *rt.stage(), where + ", options", shortfall);
       }
     }
   }
+  // The walk reached the pages with their step marks.
+  EXPECT_GT(shortfall.stepMarks, 0);
   // Every device above loads a variant: none of its checks was skipped as the base's.
   EXPECT_EQ(checkedVariants, 2 * static_cast<int>(std::size(kDevices)));
   std::string all;
