@@ -377,11 +377,12 @@ void addInterface(std::vector<Picture>& out) {
     if (p.path.starts_with("assets/roundedRect") || p.path.starts_with("assets/todays-examen") ||
         p.path.starts_with("assets/step_"))
       p.followsContent = true;
-  // The panels are stretched to the screen's shape: on a 1200 x 1920 screen
-  // up to 0.97 H tall over 0.96 W (wide), 0.95 H tall and 0.94 W wide (tall),
-  // a tenth past what the share of the width alone gives.
+  // The panels are a flat translucent fill stretched to the screen's shape,
+  // which shows no loss when scaled up; a PNG is decoded whole, and at twice
+  // the 1200 x 1920 class each would hold a tablet some 42 MB while it
+  // decodes. Their @2x stays at twice the base.
   for (auto& p : out)
-    if (p.path.starts_with("assets/roundedRect")) p.retinaFactor = 3.6;
+    if (p.path.starts_with("assets/roundedRect")) p.retinaFactor = 2;
   // The small pieces (buttons, icons, marks) also get an @4x twin for screens
   // scaled three times or more: a few kilobytes each.
   for (auto& p : out)
