@@ -26,9 +26,9 @@ const Device kDevices[] = {
     {"Desktop", 1080, 1920},   // tall screen, scale 1.5: the first @2x
     {"Desktop", 1440, 2560},   // tall screen, scale 2
     {"Desktop", 1440, 3200},   // tall screen, 2 across and 2.5 down
-    {"Desktop", 2160, 3840},   // tall screen, scale 3: @4x where it ships, else @2x
+    {"Desktop", 1800, 3200},   // tall screen, 2.5: as far as the examen pictures' @2x goes
     {"Desktop", 1536, 2048},   // any other screen, scale 1.6
-    {"Desktop", 2400, 3840},   // exactly 1.6: the 1200 x 1920 class at twice its content area
+    {"Desktop", 1800, 2880},   // exactly 1.6: the 1200 x 1920 class, scale 1.5
     {"iPad", 1536, 2048},      // scale 2
     {"iPad Pro", 2048, 2732},  // scale 2.67
     {"iPhone", 1242, 2208},    // tall iPhone, scale 1.94: @ip5

@@ -743,9 +743,11 @@ void addEmblems(std::vector<Picture>& out, const std::vector<Examen>& examens) {
         emblemFile(x), 360, 360, true, Picture::Png, false, [index](cairo_t* cr, const Env& e) {
           emblem(cr, e, index);
         }};
-    // At most 0.433 W wide: 520 units on the 1200 x 1920 class, 1040 pixels at twice.
+    // 0.433 W wide in portrait, 0.267 W in landscape: 342 units on a turned
+    // 720 x 1280 class, 855 pixels at 2.5 as the examen pictures' @2x; 333 on
+    // an iPad, 888 pixels at 2.67.
     p.followsContent = true;
-    p.retinaHeight = 1040;
+    p.retinaHeight = 900;
     out.push_back(p);
   }
 }

@@ -87,10 +87,12 @@ void addScenes(std::vector<Picture>& out, const std::vector<Examen>& examens);
 // the largest that loads @2x, gives a picture that follows the content up to
 // 1200 / 720 as many units.
 constexpr double kLargestClassShare = 1200.0 / 720;
-// The examen pictures are shown H tall in portrait. Their @2x twins cover
-// twice the 1200 x 1920 content area (and so a 720 x 1280 one scaled three
-// times), their @ip5 twins twice the tall iPhones' 640 x 1136.
-constexpr int kRetinaHeight = 3840;
+// The examen pictures are shown H tall in portrait. Their @2x twins cover a
+// 720 x 1280 content area scaled 2.5 times (a 1440 x 3200 phone's full height,
+// an iPad to 3.1, the 1200 x 1920 class to 1.67): as far as the size budget
+// allows; twice the 1200 x 1920 class, 3840 rows, would take some 4 MB more.
+// Their @ip5 twins cover twice the tall iPhones' 640 x 1136.
+constexpr int kRetinaHeight = 3200;
 constexpr int kIp5Height = 2272;
 constexpr int kSceneQuality = 88;
 // The twins have ten to thirty times the pixels: each pixel is smaller on the

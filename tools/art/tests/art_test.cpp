@@ -333,12 +333,13 @@ TEST(Pictures, SameBytesOnEveryRunAndTwinsAtTwiceTheContentAreaOfTheirClasses) {
     const char* path;
     int base, twin, ip5;  // pixel heights
   };
-  // @2x: twice the 1200 x 1920 class, where a step mark is 0.12 W wide and an
-  // emblem 0.433 W; a button keeps its 65 units on every class, so its @2x is
-  // three times the base, for a scale just under the 3 of @4x. @ip5: twice the
-  // tall iPhones' 640 x 1136, or twice the base for the button.
+  // @2x: twice the 1200 x 1920 class, where a step mark is 0.12 W wide; for
+  // an emblem, 2.5 times a turned 720 x 1280 class, as the examen pictures; a
+  // button keeps its 65 units on every class, so its @2x is three times the
+  // base, for a scale just under the 3 of @4x. @ip5: twice the tall iPhones'
+  // 640 x 1136, or twice the base for the button.
   for (Want want : {Want{"assets/step_3.png", 120, 400, 213},
-                    Want{"assets/circles/7-The People I Met.png", 360, 1040, 639},
+                    Want{"assets/circles/7-The People I Met.png", 360, 900, 639},
                     Want{"assets/menu-btn-white.png", 72, 216, 144}}) {
     SCOPED_TRACE(want.path);
     const art::Picture* p = nullptr;
@@ -413,8 +414,8 @@ TEST(Backgrounds, TwinsCoverTwiceTheContentAreasAndKeepTheButtonTone) {
       int h;
     };
     // The base as the table says; the portrait picture is H tall, so @2x holds
-    // 2 x 1920 rows (the 1200 x 1920 class) and @ip5 2 x 1136.
-    for (Want want : {Want{"", x.height}, Want{"@2x", 3840}, Want{"@ip5", 2272}}) {
+    // 2.5 x 1280 rows and @ip5 2 x 1136.
+    for (Want want : {Want{"", x.height}, Want{"@2x", 3200}, Want{"@ip5", 2272}}) {
       SCOPED_TRACE(x.english + want.suffix);
       auto img = readJpeg(dir / art::withSuffix(p->path, want.suffix));
       ASSERT_EQ(img.h, want.h);
