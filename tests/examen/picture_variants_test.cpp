@@ -69,6 +69,11 @@ void check(platform::Runtime& rt, const platform::DisplayObject& o, const std::s
   // The panels: a flat translucent fill stretched to the screen's shape, whose
   // twins stay at twice their base, since a PNG is decoded whole.
   if (name.starts_with("roundedRect")) return;
+  // The narrow first-use hints' @2x covers a turned iPad; the 2732 pixels of a
+  // turned iPad Pro would hold every iPad some 13 MB more while they show.
+  if (name.starts_with("helper-") && name.find("-956@2x") != std::string::npos &&
+      rt.system().model == "iPad Pro")
+    return;
   if (name.find('@') == std::string::npos) {
     // The base file: only where the class asks for no variant at this scale,
     // or where the picture has no twin at all (one flat colour, a fixed-size mark).

@@ -196,15 +196,16 @@ void drawHints(std::vector<Picture>& out) {
     if (p.path.starts_with("assets/helper-") || p.path == "assets/text-intro1esp.png")
       p.followsContent = true;  // W wide, or a share of it
   // The narrow hints are W wide up to 1240 units: 1136 on a turned tall iPhone,
-  // scaled twice; 1024 on a turned iPad Pro, scaled 2.67 (more than the 1200
-  // of the 1200 x 1920 class at twice). The wide ones are W wide from 1280,
-  // up to three times 1280 or twice 1920. A PNG is decoded whole: a larger
-  // twin would only cost memory.
+  // scaled twice; 1024 on a turned iPad, scaled twice. A PNG is decoded whole,
+  // and these stand on the screen with the first pages: the 2732 pixels of a
+  // turned iPad Pro would hold every iPad some 13 MB more while they show, so
+  // the Pro scales them up a third. The wide ones are W wide from 1280, up to
+  // three times 1280 or twice 1920.
   for (auto& p : out) {
     if (!p.path.starts_with("assets/helper-")) continue;
     if (p.path.ends_with("-956.png")) {
       p.ip5Factor = 2.0 * 1136 / 960;
-      p.retinaFactor = 2732.0 / 960;
+      p.retinaFactor = 2048.0 / 960;
     } else {
       p.retinaFactor = 3.0;
     }
