@@ -6,8 +6,6 @@
 
 namespace art {
 
-namespace {
-
 uint64_t mixBits(uint64_t x) {
   x ^= x >> 33;
   x *= 0xff51afd7ed558ccdull;
@@ -23,6 +21,8 @@ double lattice(uint64_t seed, int64_t x, int64_t y) {
                                       static_cast<uint64_t>(y) * 0xC2B2AE3D27D4EB4Full));
   return (h >> 11) * (2.0 / 9007199254740992.0) - 1.0;
 }
+
+namespace {
 
 // Smooth value noise of period `cell` pixels.
 double valueNoise(uint64_t seed, double x, double y) {

@@ -18,6 +18,11 @@ struct Finish {
 };
 void finishPainting(cairo_surface_t* surface, uint64_t seed, const Finish& f = {});
 
+// A well-mixed 64-bit hash, and from it a value in [-1, 1] for each point of
+// an integer lattice: the seeds of every noise the pictures use.
+uint64_t mixBits(uint64_t x);
+double lattice(uint64_t seed, int64_t x, int64_t y);
+
 // Mean luminance (0 to 1, Rec. 709 weights) of a rectangle of an opaque image.
 double meanLuminance(cairo_surface_t* surface, int x0, int y0, int x1, int y1);
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "finish.h"
 #include "scene_kit.h"
 
 namespace art {
@@ -21,21 +22,6 @@ Colour sampleStops(const std::vector<Stop>& stops, double t) {
   return stops.back().colour;
 }
 
-uint64_t hashBits(uint64_t x) {
-  x ^= x >> 33;
-  x *= 0xff51afd7ed558ccdull;
-  x ^= x >> 33;
-  x *= 0xc4ceb9fe1a85ec53ull;
-  x ^= x >> 33;
-  return x;
-}
-
-double latticeValue(uint64_t seed, int64_t x, int64_t y) {
-  uint64_t h = hashBits(seed ^ hashBits(static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull ^
-                                        static_cast<uint64_t>(y) * 0xC2B2AE3D27D4EB4Full));
-  return (h >> 11) * (2.0 / 9007199254740992.0) - 1.0;
-}
-
 // Smooth value noise in about [-1, 1], one lattice cell per unit.
 double smoothNoise(uint64_t seed, double x, double y) {
   double fx = std::floor(x), fy = std::floor(y);
@@ -45,8 +31,8 @@ double smoothNoise(uint64_t seed, double x, double y) {
   u = u * u * u * (u * (u * 6 - 15) + 10);
   v = v * v * v * (v * (v * 6 - 15) + 10);
   auto ix = static_cast<int64_t>(fx), iy = static_cast<int64_t>(fy);
-  double a = latticeValue(seed, ix, iy), b = latticeValue(seed, ix + 1, iy);
-  double c = latticeValue(seed, ix, iy + 1), d = latticeValue(seed, ix + 1, iy + 1);
+  double a = lattice(seed, ix, iy), b = lattice(seed, ix + 1, iy);
+  double c = lattice(seed, ix, iy + 1), d = lattice(seed, ix + 1, iy + 1);
   return (a + (b - a) * u) + ((c + (d - c) * u) - (a + (b - a) * u)) * v;
 }
 
