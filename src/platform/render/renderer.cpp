@@ -1064,8 +1064,13 @@ void Renderer::keepStillLayers() {
 }
 
 void Renderer::dropStillLayers() {
-  if (still_.tex) SDL_DestroyTexture(still_.tex);
+  bool held = still_.tex != nullptr;
+  if (held) SDL_DestroyTexture(still_.tex);
   still_ = {};
+  if (!held) return;
+  // A whole output's pixels went back to the heap; a window going idle
+  // would otherwise hold them while it sits still.
+  giveBackFreed();
 }
 
 void Renderer::pushClip(const Bounds& b) {
