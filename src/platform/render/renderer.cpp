@@ -579,18 +579,13 @@ void Renderer::runScaling(ScaleJob& job) {
     return;
   }
   bool same = cut.w == job.w && cut.h == job.h;
-  SDL_Surface* into = nullptr;
-  if (job.pixels) {
-    into = SDL_CreateRGBSurfaceWithFormatFrom(job.pixels, job.w, job.h, 32, job.pitch,
-                                              SDL_PIXELFORMAT_ARGB8888);
-  } else if (same && cut.w == s->w && cut.h == s->h && job.bake == 255) {
+  if (!job.pixels && same && cut.w == s->w && cut.h == s->h && job.bake == 255) {
     job.out = s;  // the decoded surface as it is (it stays cached)
     job.ok = true;
     job.opaque = allOpaque(s);
     return;
-  } else {
-    into = SDL_CreateRGBSurfaceWithFormat(0, job.w, job.h, 32, SDL_PIXELFORMAT_ARGB8888);
   }
+  SDL_Surface* into = jobSurface(job, job.w, job.h);
   if (!into) return;
   bool ok = true;
   if (same) {
@@ -603,19 +598,28 @@ void Renderer::runScaling(ScaleJob& job) {
     // The same bilinear filter a scaled blit uses, done once.
     ok = SDL_SoftStretchLinear(s, &cut, into, nullptr) == 0;
   }
-  if (ok) {
-    bakeAlpha(into, job.bake);
-    job.opaque = allOpaque(into);
-  }
+  if (ok)
+    keepScaled(job, into);
+  else
+    SDL_FreeSurface(into);
+}
+
+SDL_Surface* Renderer::jobSurface(const ScaleJob& job, int w, int h) {
+  return job.pixels ? SDL_CreateRGBSurfaceWithFormatFrom(job.pixels, w, h, 32, job.pitch,
+                                                         SDL_PIXELFORMAT_ARGB8888)
+                    : SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+}
+
+void Renderer::keepScaled(ScaleJob& job, SDL_Surface* into) {
+  bakeAlpha(into, job.bake);
+  job.opaque = allOpaque(into);
+  job.ok = true;
   if (job.pixels) {
     SDL_FreeSurface(into);
-  } else if (ok) {
+  } else {
     job.out = into;
     job.ownsOut = true;
-  } else {
-    SDL_FreeSurface(into);
   }
-  job.ok = ok;
 }
 
 bool Renderer::streamPng(ScaleJob& job) {
@@ -625,10 +629,7 @@ bool Renderer::streamPng(ScaleJob& job) {
   // for the sizes that follow.
   if (keepSurfaces_ || job.hasFrame || surfaces_.holds(job.path)) return false;
   const Part& part = job.part;
-  SDL_Surface* into =
-      job.pixels ? SDL_CreateRGBSurfaceWithFormatFrom(job.pixels, part.w, part.h, 32, job.pitch,
-                                                      SDL_PIXELFORMAT_ARGB8888)
-                 : SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* into = jobSurface(job, part.w, part.h);
   if (!into) return false;
   bool uniform = false;
   Uint32 colour = 0;
@@ -645,15 +646,7 @@ bool Renderer::streamPng(ScaleJob& job) {
     uniform_[job.source] = colour;
     return true;
   }
-  bakeAlpha(into, job.bake);
-  job.opaque = allOpaque(into);
-  job.ok = true;
-  if (job.pixels) {
-    SDL_FreeSurface(into);
-  } else {
-    job.out = into;
-    job.ownsOut = true;
-  }
+  keepScaled(job, into);
   return true;
 }
 
@@ -688,10 +681,7 @@ void Renderer::runPartScaling(ScaleJob& job) {
     src = all;
     need = {0, 0, all->w, all->h};
   }
-  SDL_Surface* into =
-      job.pixels ? SDL_CreateRGBSurfaceWithFormatFrom(job.pixels, part.w, part.h, 32, job.pitch,
-                                                      SDL_PIXELFORMAT_ARGB8888)
-                 : SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* into = jobSurface(job, part.w, part.h);
   if (into) {
     if (same) {
       for (int y = 0; y < part.h; ++y)
@@ -703,15 +693,7 @@ void Renderer::runPartScaling(ScaleJob& job) {
     } else {
       scalePart(src, need.x, need.y, srcW, srcH, job.w, job.h, part.x, part.y, into);
     }
-    bakeAlpha(into, job.bake);
-    job.opaque = allOpaque(into);
-    job.ok = true;
-    if (job.pixels) {
-      SDL_FreeSurface(into);
-    } else {
-      job.out = into;
-      job.ownsOut = true;
-    }
+    keepScaled(job, into);
   }
   if (ownsSrc) SDL_FreeSurface(src);
 }

@@ -173,6 +173,12 @@ class Renderer {
   // runScaling for a part of the picture: only the source pixels under it
   // are decoded.
   void runPartScaling(ScaleJob& job);
+  // The surface a job scales into, w x h: over the locked texture's pixels
+  // where it has them, else its own.
+  static SDL_Surface* jobSurface(const ScaleJob& job, int w, int h);
+  // Bakes the job's opacity into `into` and hands it over: freed when it
+  // only wrapped the locked texture, else the job's output.
+  static void keepScaled(ScaleJob& job, SDL_Surface* into);
   // A window's PNG scaled as it is read (PngRows); false when the job is
   // left to the whole decode.
   bool streamPng(ScaleJob& job);
