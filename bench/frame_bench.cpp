@@ -35,7 +35,7 @@ struct Frame : bench_world::ExamenWorld {
   std::unique_ptr<platform::Renderer> renderer;
   static constexpr double W = 720, H = 1280;
 
-  Frame(double scale, bool gl) : ExamenWorld(W, H, false, "frame-bench") {
+  Frame(double scale, bool gl, bool direct) : ExamenWorld(W, H, false, "frame-bench") {
     int w = static_cast<int>(W * scale), h = static_cast<int>(H * scale);
     if (gl) {
       SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -48,6 +48,7 @@ struct Frame : bench_world::ExamenWorld {
       sdl = SDL_CreateSoftwareRenderer(surface);
     }
     if (sdl) renderer = std::make_unique<platform::Renderer>(sdl, rt->surfaces(), scale, scale);
+    if (renderer && surface && direct) renderer->setOutputSurface(surface);
   }
   ~Frame() {
     renderer.reset();
@@ -96,11 +97,12 @@ void stillCounters(benchmark::State& state, const platform::Renderer& r) {
   double frames = static_cast<double>(state.iterations());
   state.counters["copied"] = r.frameStats().stillCopied / frames;
   state.counters["missed"] = r.frameStats().stillMissed / frames;
+  state.counters["direct"] = static_cast<double>(r.frameStats().directDraws) / frames;
 }
 
 void firstFrameAfterRebuild(benchmark::State& state) {
   if (noResources(state)) return;
-  Frame f(static_cast<double>(state.range(0)), state.range(1) != 0);
+  Frame f(static_cast<double>(state.range(0)), state.range(1) != 0, state.range(2) != 0);
   auto* screen = f.screen();
   if (unready(state, f, screen)) return;
   Quiet q;
@@ -115,17 +117,18 @@ void firstFrameAfterRebuild(benchmark::State& state) {
 
 void laterFrame(benchmark::State& state) {
   if (noResources(state)) return;
-  Frame f(static_cast<double>(state.range(0)), state.range(1) != 0);
+  Frame f(static_cast<double>(state.range(0)), state.range(1) != 0, state.range(2) != 0);
   if (unready(state, f, f.screen())) return;
   f.draw();
   for (auto _ : state) f.draw();
+  stillCounters(state, *f.renderer);
 }
 
 // A frame of a page turn: the strip of pages moves under the still panel,
 // a few units a frame, to and fro.
 void slideFrame(benchmark::State& state) {
   if (noResources(state)) return;
-  Frame f(static_cast<double>(state.range(0)), state.range(1) != 0);
+  Frame f(static_cast<double>(state.range(0)), state.range(1) != 0, state.range(2) != 0);
   auto strip = f.rt->stage()->findByName("strip");
   if (unready(state, f, f.screen() && strip)) return;
   f.draw();
@@ -140,11 +143,14 @@ void slideFrame(benchmark::State& state) {
   stillCounters(state, *f.renderer);
 }
 
-// Scale 1 and 2; the software renderer, then OpenGL.
+// Scale 1 and 2; the software renderer composing on the output's pixels
+// itself (own:1, as a window and a snapshot do) and leaving it all to SDL's
+// blitters (own:0), then OpenGL.
 void cases(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"scale", "gl"})->Unit(benchmark::kMillisecond);
-  for (int gl : {0, 1})
-    for (int scale : {1, 2}) b->Args({scale, gl});
+  b->ArgNames({"scale", "gl", "own"})->Unit(benchmark::kMillisecond);
+  for (int scale : {1, 2})
+    for (int own : {0, 1}) b->Args({scale, 0, own});
+  for (int scale : {1, 2}) b->Args({scale, 1, 0});
 }
 BENCHMARK(firstFrameAfterRebuild)->Apply(cases);
 BENCHMARK(laterFrame)->Apply(cases);
@@ -156,11 +162,11 @@ int main(int argc, char** argv) {
   return bench_support::run(argc, argv, 5, [](const bench_support::Medians& m, std::FILE* out) {
     std::fprintf(out,
                  "\nexamen screen, longest examen, largest text size (medians; gl:0 the"
-                 " software renderer, gl:1 OpenGL):\n");
+                 " software renderer, gl:1 OpenGL; own:1 composed on the output's pixels):\n");
     for (const std::string& name : m.names()) {
       double ms = *m.ms(name);
       double budget = name.rfind("first", 0) == 0 ? 4 : 1;
-      std::fprintf(out, "  %-36s %7.3f ms   budget %.0f ms: %s\n", name.c_str(), ms, budget,
+      std::fprintf(out, "  %-44s %7.3f ms   budget %.0f ms: %s\n", name.c_str(), ms, budget,
                    ms < budget ? "met" : "NOT met");
     }
   });

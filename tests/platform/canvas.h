@@ -16,10 +16,14 @@ struct Canvas {
   SDL_Surface* surface = nullptr;
   SDL_Renderer* sdl = nullptr;
   std::unique_ptr<Renderer> r;
-  Canvas(Runtime& rt, int w, int h, double scale) {
-    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  // `direct`: the renderer composes on the surface itself, as a window's
+  // and a snapshot's do; else SDL's blitters draw everything.
+  Canvas(Runtime& rt, int w, int h, double scale, bool direct = true,
+         Uint32 format = SDL_PIXELFORMAT_ARGB8888) {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
     sdl = SDL_CreateSoftwareRenderer(surface);
     r = std::make_unique<Renderer>(sdl, rt.surfaces(), scale, scale);
+    if (direct) r->setOutputSurface(surface);
   }
   ~Canvas() {
     r.reset();

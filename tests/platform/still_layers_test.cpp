@@ -62,6 +62,7 @@ struct Layers {
   std::shared_ptr<Text> under;  // text behind the panel, part of the still layers
   std::shared_ptr<Group> page;
   std::shared_ptr<Rect> card;
+  std::shared_ptr<Image> glass;
   Color background{0.1, 0.1, 0.2, 1};
 
   explicit Layers(harness::App& app) {
@@ -84,6 +85,17 @@ struct Layers {
     words->x = 60;
     words->y = 90;
     words->fill = {0, 0, 0, 1};
+    // A picture with a clear corner (blended by its own alpha) and faded
+    // text move with the page.
+    glass = newImageRect(app.rt(), writeBands(app, "glass.png", true), Dir::Documents, 40, 30,
+                         page.get());
+    glass->x = 110;
+    glass->y = 30;
+    auto faded = newText(app.rt(), "Paz", "fonts/MyriadPro-Regular", 16, page.get());
+    faded->x = 30;
+    faded->y = 30;
+    faded->fill = {0.2, 0.6, 0.9, 1};
+    faded->alpha = 0.7;
   }
 };
 
@@ -124,22 +136,39 @@ TEST(StillLayers, EveryFrameShowsWhatAFreshRendererDraws) {
        [](Layers&, Canvas& kept) { kept.r->dropStillLayers(); }},
       {"the page slides back", [](Layers& s, Canvas&) { s.page->x += 14; }},
   };
-  harness::App app;
-  Layers scene(app);
-  Canvas kept(app.rt(), kW, kH, 1);
-  for (const Step& step : steps) {
-    SCOPED_TRACE(step.what);
-    step.change(scene, kept);
-    kept.draw(*scene.root, scene.background);
-    Canvas fresh(app.rt(), kW, kH, 1);
-    fresh.draw(*scene.root, scene.background);
-    EXPECT_LE(largestDifference(kept, fresh), 1);
+  // The kept renderer draws through SDL alone, or composes on its output's
+  // pixels itself (an offscreen surface's ARGB, a window's XRGB); the
+  // fresh one always through SDL alone.
+  struct Output {
+    const char* what;
+    bool direct;
+    Uint32 format;
+  } outputs[] = {
+      {"through SDL", false, SDL_PIXELFORMAT_ARGB8888},
+      {"composed on ARGB", true, SDL_PIXELFORMAT_ARGB8888},
+      {"composed on XRGB", true, SDL_PIXELFORMAT_RGB888},
+  };
+  for (const Output& output : outputs) {
+    SCOPED_TRACE(output.what);
+    harness::App app;
+    Layers scene(app);
+    Canvas kept(app.rt(), kW, kH, 1, output.direct, output.format);
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.what);
+      step.change(scene, kept);
+      kept.draw(*scene.root, scene.background);
+      Canvas fresh(app.rt(), kW, kH, 1, false);
+      fresh.draw(*scene.root, scene.background);
+      EXPECT_EQ(largestDifference(kept, fresh), 0);
+    }
+    // The copy was made and used, and found stale when what it held
+    // changed; a renderer given its output drew on it.
+    const Renderer::FrameStats& stats = kept.r->frameStats();
+    EXPECT_GE(stats.stillBuilt, 3);
+    EXPECT_GE(stats.stillCopied, 6);
+    EXPECT_GE(stats.stillMissed, 3);
+    EXPECT_EQ(stats.directDraws > 0, output.direct);
   }
-  // The copy was made and used, and found stale when what it held changed.
-  const Renderer::FrameStats& stats = kept.r->frameStats();
-  EXPECT_GE(stats.stillBuilt, 3);
-  EXPECT_GE(stats.stillCopied, 6);
-  EXPECT_GE(stats.stillMissed, 3);
 }
 
 TEST(StillLayers, AFrameWithoutAClearIsNeverCopied) {
@@ -233,4 +262,30 @@ TEST(StillLayers, TheClearShowsWhereNoOpaquePictureCoversIt) {
     auto blue = drawn({0, 0, 1, 1});
     EXPECT_EQ(largestDifference(*red, *blue) > 0, c.clearShows);
   }
+}
+
+TEST(StillLayers, ASurfaceThatIsNotTheOutputIsNeverWritten) {
+  // Given a surface it does not draw on, the renderer finds that out and
+  // draws through SDL: the surface keeps its pixels, the output is right.
+  harness::App app;
+  Layers scene(app);
+  Canvas kept(app.rt(), kW, kH, 1, false);
+  SDL_Surface* decoy = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(decoy, nullptr, 0xFF00FF00u);
+  kept.r->setOutputSurface(decoy);
+  for (int i = 0; i < 3; ++i) {
+    kept.draw(*scene.root, scene.background);
+    scene.page->x -= 5;
+  }
+  Canvas fresh(app.rt(), kW, kH, 1, false);
+  scene.page->x += 5;
+  fresh.draw(*scene.root, scene.background);
+  EXPECT_EQ(largestDifference(kept, fresh), 0);
+  EXPECT_EQ(kept.r->frameStats().directDraws, 0);
+  int changed = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      changed += static_cast<Uint32*>(decoy->pixels)[y * decoy->pitch / 4 + x] != 0xFF00FF00u;
+  EXPECT_EQ(changed, 0);
+  SDL_FreeSurface(decoy);
 }

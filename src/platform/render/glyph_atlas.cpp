@@ -41,6 +41,8 @@ struct GlyphAtlas::Face {
 };
 
 GlyphAtlas::GlyphAtlas(SDL_Renderer* sdl) : sdl_(sdl) {
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   FT_Library lib = nullptr;
   if (FT_Init_FreeType(&lib) == 0) library_ = lib;
 }
@@ -123,8 +125,11 @@ bool GlyphAtlas::reserve(int w, int h, int& page, int& x, int& y) {
   if (stats_.pages == 0 || shelfY_ + h > kPageSide) {
     if (static_cast<size_t>(stats_.pages) == kMaxPages) return false;
     if (static_cast<size_t>(stats_.pages) == pages_.size()) {
-      SDL_Texture* t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                         kPageSide, kPageSide);
+      // A software texture is a surface either way; a streaming one lets
+      // its pixels be read for drawing them directly.
+      SDL_Texture* t = SDL_CreateTexture(
+          sdl_, SDL_PIXELFORMAT_ARGB8888,
+          software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, kPageSide, kPageSide);
       if (!t) return false;
       SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
@@ -188,7 +193,8 @@ const GlyphAtlas::Slot* GlyphAtlas::slot(Face& f, int px, unsigned glyph) {
 }
 
 void GlyphAtlas::draw(const std::string& file, int px, double emToPx, std::string_view utf8,
-                      const Color& color, double opacity, double x, double y, double stretch) {
+                      const Color& color, double opacity, double x, double y, double stretch,
+                      const Direct* direct) {
   Face* f = face(file);
   if (!f || px <= 0) return;
   Color k = color.clamped();
@@ -220,7 +226,34 @@ void GlyphAtlas::draw(const std::string& file, int px, double emToPx, std::strin
   if (!settled) return;  // a run larger than the whole atlas
 
   const float inv = 1.0f / kPageSide;
+  bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
   for (int page = 0; page < stats_.pages; ++page) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (direct && stretch == 1 && software_ &&
+        SDL_LockTexture(pages_[page], nullptr, &pixels, &pitch) == 0) {
+      // Where SDL draws a glyph's quad: its corner cut to whole pixels, as
+      // the glyph's own size.
+      SDL_RenderFlush(sdl_);
+      PixelRows from{static_cast<Uint32*>(pixels), pitch, kPageSide, kPageSide};
+      SDL_Rect clip{direct->clipX, direct->clipY, direct->clipW, direct->clipH};
+      for (size_t i = 0; i < placed.size(); ++i) {
+        const Slot* s = slots[i];
+        if (!s || s->w == 0 || s->page != page) continue;
+        float x0 = static_cast<float>(std::floor(x + placed[i].units * perUnit) + s->left);
+        float y0 = static_cast<float>(baseline - s->top);
+        SDL_Rect box{static_cast<int>(x0), static_cast<int>(y0), s->w, s->h}, shown{};
+        if (!SDL_IntersectRect(&box, &clip, &shown)) continue;
+        int sx = s->x + shown.x - box.x, sy = s->y + shown.y - box.y;
+        if (plain)
+          compose::blend(from, sx, sy, direct->out, shown.x, shown.y, shown.w, shown.h);
+        else
+          compose::blendTinted(from, sx, sy, direct->out, shown.x, shown.y, shown.w, shown.h, c.r,
+                               c.g, c.b, c.a, direct->keep);
+      }
+      SDL_UnlockTexture(pages_[page]);
+      continue;
+    }
     std::vector<SDL_Vertex> verts;
     std::vector<int> indices;
     for (size_t i = 0; i < placed.size(); ++i) {

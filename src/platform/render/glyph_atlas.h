@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/compositor.h"
+
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -31,8 +33,17 @@ class GlyphAtlas {
   // of one em along the line (the size asked, before rounding to whole
   // pixels), and `stretch` widens each glyph for outputs whose pixels are
   // not square.
+  // With `direct`, a software renderer's glyphs drawn pixel for pixel
+  // (square pixels) are blended straight on its output's pixels instead,
+  // inside `clip`, with the pixels SDL would give them.
+  struct Direct {
+    PixelRows out;
+    int clipX = 0, clipY = 0, clipW = 0, clipH = 0;
+    std::uint32_t keep = ~0u;  // see compose::copy
+  };
   void draw(const std::string& file, int px, double emToPx, std::string_view utf8,
-            const Color& color, double opacity, double x, double y, double stretch);
+            const Color& color, double opacity, double x, double y, double stretch,
+            const Direct* direct = nullptr);
 
   struct Stats {
     int glyphsRasterised = 0;  // since the atlas was made
@@ -59,6 +70,7 @@ class GlyphAtlas {
   void reset();
 
   SDL_Renderer* sdl_;
+  bool software_ = false;  // pages in plain memory, lockable
   void* library_ = nullptr;
   std::unordered_map<std::string, std::unique_ptr<Face>> faces_;
   std::unordered_map<std::uint64_t, Slot> slots_;

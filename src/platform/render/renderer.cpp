@@ -154,6 +154,15 @@ void Renderer::clear(const Color& c) {
 void Renderer::flushClear() {
   if (!clearPending_) return;
   clearPending_ = false;
+  if (out_.pixels) {
+    SDL_RenderFlush(sdl_);
+    compose::fill(out_, 0, 0, out_.w, out_.h,
+                  SDL_MapRGBA(outSurface_->format, static_cast<Uint8>(clearColour_ >> 24),
+                              static_cast<Uint8>(clearColour_ >> 16),
+                              static_cast<Uint8>(clearColour_ >> 8), 255));
+    ++frameStats_.directDraws;
+    return;
+  }
   SDL_SetRenderDrawColor(sdl_, static_cast<Uint8>(clearColour_ >> 24),
                          static_cast<Uint8>(clearColour_ >> 16),
                          static_cast<Uint8>(clearColour_ >> 8), 255);
@@ -871,6 +880,8 @@ void Renderer::drawImage(const std::string& path, const SheetFrame* frame, const
     SDL_SetTextureBlendMode(sc->tex,
                             sc->opaque && rest == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_FRect at = shownRect(*sc, d);
+    bool plain = rest == 255 && k.r >= 1 && k.g >= 1 && k.b >= 1;
+    if (plain && drawDirect(sc->tex, !sc->opaque, at)) return;
     SDL_RenderCopyF(sdl_, sc->tex, nullptr, &at);
     return;
   }
@@ -942,8 +953,15 @@ void Renderer::drawText(const std::string& fontFile, double size, const std::str
               .area = static_cast<float>(em * sx_ * em * sy_ * 0.6 *
                                          static_cast<double>(text.size()))}))
     return;
+  GlyphAtlas::Direct direct;
+  if (out_.pixels) {
+    SDL_Rect shown{0, 0, outW_, outH_};
+    if (!clipped(shown)) return;
+    direct = {out_, shown.x, shown.y, shown.w, shown.h, outKeep_};
+    ++frameStats_.directDraws;
+  }
   glyphs_.draw(fontFile, px, em * sx_, text, c, opacity, (left - originX_) * sx_,
-               (top - originY_) * sy_, sx_ / sy_);
+               (top - originY_) * sy_, sx_ / sy_, out_.pixels ? &direct : nullptr);
 }
 
 void Renderer::applyClip() {
@@ -1021,6 +1039,7 @@ bool Renderer::admit(Drawn&& d) {
 
 void Renderer::keepStillLayers() {
   if (still_.tex && (still_.w != outW_ || still_.h != outH_)) dropStillLayers();
+  still_.held = false;
   if (!still_.tex) {
     still_.tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                    outW_, outH_);
@@ -1033,7 +1052,15 @@ void Renderer::keepStillLayers() {
   int pitch = 0;
   bool ok = SDL_LockTexture(still_.tex, nullptr, &pixels, &pitch) == 0;
   if (ok) {
-    ok = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+    if (out_.pixels) {
+      // The output's own bytes, as they are: copied back unchanged.
+      SDL_RenderFlush(sdl_);
+      compose::copy(out_, 0, 0, {static_cast<Uint32*>(pixels), pitch, outW_, outH_}, 0, 0, outW_,
+                    outH_);
+      ++frameStats_.directDraws;
+    } else {
+      ok = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+    }
     SDL_UnlockTexture(still_.tex);
   }
   if (!ok) {
@@ -1042,7 +1069,16 @@ void Renderer::keepStillLayers() {
   }
   still_.draws = drawn_;
   still_.clear = clearColour_;
+  still_.held = true;
   ++frameStats_.stillBuilt;
+}
+
+void Renderer::forgetStillLayers() {
+  // Frames that follow each other (a rebuild, a turn) make a copy again
+  // soon: its memory is kept, as a fresh output's worth of pages would cost
+  // their faults and zeroing again.
+  still_.held = false;
+  still_.draws.clear();
 }
 
 void Renderer::dropStillLayers() {
@@ -1053,6 +1089,111 @@ void Renderer::dropStillLayers() {
   // A whole output's pixels went back to the heap; a window going idle
   // would otherwise hold them while it sits still.
   giveBackFreed();
+}
+
+void Renderer::setOutputSurface(SDL_Surface* s) {
+  outSurface_ = software_ ? s : nullptr;
+  if (outSurface_ != outProbed_) outProbed_ = nullptr;
+}
+
+void Renderer::findOutput(int ow, int oh) {
+  out_ = {};
+  SDL_Surface* s = outSurface_;
+  if (!s || s->w != ow || s->h != oh || SDL_MUSTLOCK(s) || SDL_GetRenderTarget(sdl_)) return;
+  if (s->format->format != SDL_PIXELFORMAT_ARGB8888 && s->format->format != SDL_PIXELFORMAT_RGB888)
+    return;
+  SDL_Rect port{};
+  SDL_RenderGetViewport(sdl_, &port);
+  float scaleX = 0, scaleY = 0;
+  SDL_RenderGetScale(sdl_, &scaleX, &scaleY);
+  if (port.x != 0 || port.y != 0 || port.w != ow || port.h != oh || scaleX != 1 || scaleY != 1)
+    return;
+  if (outProbed_ != s) {
+    if (!probeOutput(s)) return;
+    outProbed_ = s;
+  }
+  out_ = {static_cast<Uint32*>(s->pixels), s->pitch, s->w, s->h};
+  outKeep_ = s->format->Rmask | s->format->Gmask | s->format->Bmask | s->format->Amask;
+}
+
+bool Renderer::probeOutput(SDL_Surface* s) {
+  // A pixel drawn through SDL must land in these pixels: anything else (a
+  // surface the renderer does not draw on) is never written to.
+  if (s->w <= 0 || s->h <= 0) return false;
+  SDL_RenderFlush(sdl_);
+  auto* first = static_cast<Uint32*>(s->pixels);
+  Uint32 was = *first;
+  // What the output holds there, put back after: the probe leaves no trace
+  // even where the surface was not the output.
+  SDL_Rect corner{0, 0, 1, 1};
+  Uint32 shown = 0;
+  bool read = SDL_RenderReadPixels(sdl_, &corner, SDL_PIXELFORMAT_ARGB8888, &shown, 4) == 0;
+  Uint8 r = 0, g = 0, b = 0, a = 0;
+  SDL_GetRenderDrawColor(sdl_, &r, &g, &b, &a);
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_GetRenderDrawBlendMode(sdl_, &mode);
+  SDL_RenderSetClipRect(sdl_, nullptr);
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+  bool found = true;
+  for (Uint32 colour : {0x5AA53Cu, 0xA55AC3u}) {
+    *first = 0;
+    SDL_SetRenderDrawColor(sdl_, static_cast<Uint8>(colour >> 16), static_cast<Uint8>(colour >> 8),
+                           static_cast<Uint8>(colour), 255);
+    SDL_RenderDrawPoint(sdl_, 0, 0);
+    SDL_RenderFlush(sdl_);
+    Uint8 pr = 0, pg = 0, pb = 0;
+    SDL_GetRGB(*first, s->format, &pr, &pg, &pb);
+    found = found && (static_cast<Uint32>(pr) << 16 | static_cast<Uint32>(pg) << 8 | pb) == colour;
+  }
+  if (read) {
+    SDL_SetRenderDrawColor(sdl_, static_cast<Uint8>(shown >> 16), static_cast<Uint8>(shown >> 8),
+                           static_cast<Uint8>(shown), static_cast<Uint8>(shown >> 24));
+    SDL_RenderDrawPoint(sdl_, 0, 0);
+    SDL_RenderFlush(sdl_);
+  }
+  *first = was;
+  SDL_SetRenderDrawBlendMode(sdl_, mode);
+  SDL_SetRenderDrawColor(sdl_, r, g, b, a);
+  applyClip();
+  return found;
+}
+
+bool Renderer::clipped(SDL_Rect& r) const {
+  SDL_Rect area{0, 0, outW_, outH_};
+  if (clipPx_[2] >= 0) {
+    SDL_Rect clip{clipPx_[0], clipPx_[1], clipPx_[2], clipPx_[3]};
+    if (!SDL_IntersectRect(&area, &clip, &area)) return false;
+  }
+  return SDL_IntersectRect(&r, &area, &r) == SDL_TRUE;
+}
+
+bool Renderer::drawDirect(SDL_Texture* tex, bool blend, const SDL_FRect& at) {
+  if (!out_.pixels) return false;
+  Uint32 format = 0;
+  int access = 0, tw = 0, th = 0;
+  if (SDL_QueryTexture(tex, &format, &access, &tw, &th) != 0 ||
+      format != SDL_PIXELFORMAT_ARGB8888 || access != SDL_TEXTUREACCESS_STREAMING)
+    return false;
+  // Where SDL puts it: the rect's corner cut to whole pixels, at the
+  // texture's own size or else stretched.
+  SDL_Rect box{static_cast<int>(at.x), static_cast<int>(at.y), static_cast<int>(at.w),
+               static_cast<int>(at.h)};
+  if (box.w != tw || box.h != th) return false;
+  SDL_Rect shown = box;
+  if (!clipped(shown)) return true;  // nothing of it shows
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return false;
+  SDL_RenderFlush(sdl_);
+  PixelRows src{static_cast<Uint32*>(pixels), pitch, tw, th};
+  int sx = shown.x - box.x, sy = shown.y - box.y;
+  if (blend)
+    compose::blend(src, sx, sy, out_, shown.x, shown.y, shown.w, shown.h);
+  else
+    compose::copy(src, sx, sy, out_, shown.x, shown.y, shown.w, shown.h, outKeep_);
+  SDL_UnlockTexture(tex);
+  ++frameStats_.directDraws;
+  return true;
 }
 
 void Renderer::pushClip(const Bounds& b) {
@@ -1118,12 +1259,24 @@ void Renderer::beginStill(int ow, int oh) {
       plannedCut_ = i + 1;
       break;
     }
-  if (still_.tex &&
+  if (still_.held &&
       (still_.w != ow || still_.h != oh || still_.clear != clearColour_ || !stillHolds())) {
     ++frameStats_.stillMissed;
-    dropStillLayers();
+    forgetStillLayers();
   }
-  if (still_.tex && clearPending_) {
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (still_.held && clearPending_ && out_.pixels &&
+      SDL_LockTexture(still_.tex, nullptr, &pixels, &pitch) == 0) {
+    SDL_RenderFlush(sdl_);
+    compose::copy({static_cast<Uint32*>(pixels), pitch, ow, oh}, 0, 0, out_, 0, 0, ow, oh);
+    SDL_UnlockTexture(still_.tex);
+    ++frameStats_.directDraws;
+    clearPending_ = false;
+    stillUsed_ = true;
+    ++frameStats_.stillCopied;
+  }
+  if (still_.held && clearPending_) {
     SDL_RenderSetClipRect(sdl_, nullptr);
     SDL_RenderCopy(sdl_, still_.tex, nullptr, nullptr);
     applyClip();
@@ -1208,6 +1361,7 @@ void Renderer::drawTree(const DisplayObject& root) {
   SDL_GetRendererOutputSize(sdl_, &ow, &oh);
   outW_ = ow;
   outH_ = oh;
+  findOutput(ow, oh);
   view_ = {originX_, originY_, originX_ + ow / sx_, originY_ + oh / sy_};
   Affine world = root.parent() ? root.parent()->worldTransform() : Affine{};
   Affine at = world.then(root.localTransform());
@@ -1225,7 +1379,7 @@ void Renderer::drawTree(const DisplayObject& root) {
   if (stillSpoiled_) {
     // Something the copy holds changed: the frame is drawn whole again.
     ++frameStats_.stillMissed;
-    dropStillLayers();
+    forgetStillLayers();
     drawn_.clear();
     stillUsed_ = stillSpoiled_ = stillCut_ = false;
     runArea_ = 0;
@@ -1236,6 +1390,7 @@ void Renderer::drawTree(const DisplayObject& root) {
   inTree_ = false;
   flushClear();  // a tree that drew nothing still clears
   endStill(ow, oh);
+  out_ = {};
   for (auto& [k, unused] : ready_)
     if (unused.tex) SDL_DestroyTexture(unused.tex);
   ready_.clear();
@@ -1346,6 +1501,7 @@ bool savePicture(SurfaceCache& surfaces, int w, int h, const std::string& file, 
   if (SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface)) {
     {
       Renderer r(sdl, surfaces, 1, 1);
+      r.setOutputSurface(surface);
       draw(r);
       SDL_RenderPresent(sdl);
     }

@@ -17,6 +17,7 @@
 #include "platform/display/color.h"
 #include "platform/display/display_object.h"
 #include "platform/display/viewport.h"
+#include "platform/render/compositor.h"
 #include "platform/render/glyph_atlas.h"
 
 struct SDL_Renderer;
@@ -49,6 +50,12 @@ class Renderer {
     sy_ = sy;
   }
   double scaleX() const { return sx_; }
+  // The surface a software renderer draws into, where the caller holds it
+  // (an offscreen surface, a window's): its large copies, blends and clears
+  // are then made on those pixels directly, on a few threads. It is used
+  // only once a pixel drawn through SDL is found in it, and while its size
+  // is the output's; nullptr for none.
+  void setOutputSurface(SDL_Surface* s);
 
   // In software the clear is made by the next draw or tree, which may find
   // it covered whole.
@@ -96,9 +103,10 @@ class Renderer {
   // a window that goes idle gives its memory back this way.
   void dropStillLayers();
   struct FrameStats {
-    int stillBuilt = 0;   // times the still layers were copied from the output
-    int stillCopied = 0;  // frames that began with that copy
-    int stillMissed = 0;  // frames whose still layers had changed: drawn again
+    int stillBuilt = 0;    // times the still layers were copied from the output
+    int stillCopied = 0;   // frames that began with that copy
+    int stillMissed = 0;   // frames whose still layers had changed: drawn again
+    long directDraws = 0;  // pictures, copies and clears made on the output's pixels
   };
   const FrameStats& frameStats() const { return frameStats_; }
   // Pixels of the scaled pictures' textures held now.
@@ -196,6 +204,21 @@ class Renderer {
   Px toPixels(const Bounds& b) const;
   void applyClip();
 
+  // The output's pixels, for this frame, where they may be written
+  // directly (see setOutputSurface); none otherwise.
+  SDL_Surface* outSurface_ = nullptr;
+  SDL_Surface* outProbed_ = nullptr;  // the surface last found to be the output
+  PixelRows out_;
+  Uint32 outKeep_ = ~0u;  // the bits an opaque copy keeps (no alpha: none)
+  // Checks the output surface for this frame of ow x oh pixels.
+  void findOutput(int ow, int oh);
+  bool probeOutput(SDL_Surface* s);
+  // Draws a texture pixel for pixel at `at` on the output's pixels: true
+  // when done, false where SDL must (scaled, modulated, not in memory).
+  bool drawDirect(SDL_Texture* tex, bool blend, const SDL_FRect& at);
+  // The output's rect within the clip, or false when nothing shows.
+  bool clipped(SDL_Rect& r) const;
+
   // One draw of a frame as far as its pixels go: what it draws, where, in
   // which colour and clip. Software rendering is bound by fill rate: a
   // frame whose first draws (the background, the panel) are the same as
@@ -223,6 +246,8 @@ class Renderer {
   // Copies the output as it stands into the still layers: the frame's
   // draws so far are in it.
   void keepStillLayers();
+  // The copy no longer holds; its memory is kept for the next one.
+  void forgetStillLayers();
   // Around a frame's drawing pass: compares with the last frame, and
   // begins with the copy where it still holds.
   void beginStill(int ow, int oh);
@@ -248,6 +273,7 @@ class Renderer {
   int lastW_ = 0, lastH_ = 0;
   struct Still {
     SDL_Texture* tex = nullptr;
+    bool held = false;  // tex holds the layers of `draws`
     int w = 0, h = 0;
     Uint32 clear = 0;
     std::vector<Drawn> draws;

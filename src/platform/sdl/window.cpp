@@ -214,6 +214,12 @@ void Window::drawFrame() {
     renderer_ = std::make_unique<Renderer>(sdlRenderer_, rt_.surfaces(), 1, 1);
     renderer_->setKeepsSurfaces(false);
   }
+  // SDL's software renderer draws on the window's own pixels, which the
+  // renderer then composes on directly. A GPU's window has no such surface,
+  // and asking for one would make it.
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+    renderer_->setOutputSurface(SDL_GetWindowSurface(window_));
   renderer_->drawScreen(*rt_.stage(), fitContent(rt_.contentWidth(), rt_.contentHeight(), ow, oh),
                         rt_.background);
   SDL_RenderPresent(sdlRenderer_);
