@@ -9,10 +9,12 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -155,7 +157,7 @@ void Canvas::writePng(const std::string& path) const {
     std::filesystem::rename(first, path);
 }
 
-void Canvas::writeJpeg(const std::string& path, int quality) const {
+void Canvas::writeJpeg(const std::string& path, JpegQuality quality) const {
   auto px = straightPixels(surface_, width_, height_);
   FILE* f = openForWrite(path);
   jpeg_compress_struct c;
@@ -168,7 +170,15 @@ void Canvas::writeJpeg(const std::string& path, int quality) const {
   c.input_components = 3;
   c.in_color_space = JCS_RGB;
   jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, quality, TRUE);
+  // The colour table at its own quality, then the brightness table at its.
+  jpeg_set_quality(&c, quality.chroma, TRUE);
+  JQUANT_TBL colour = *c.quant_tbl_ptrs[1];
+  jpeg_set_quality(&c, quality.luma, TRUE);
+  std::copy(std::begin(colour.quantval), std::end(colour.quantval), c.quant_tbl_ptrs[1]->quantval);
+  if (quality.meanStep > 0)
+    for (int t = 0; t < 2; ++t)
+      c.quant_tbl_ptrs[t]->quantval[0] =
+          std::min<UINT16>(c.quant_tbl_ptrs[t]->quantval[0], quality.meanStep);
   c.optimize_coding = TRUE;
   c.write_JFIF_header = TRUE;
   jpeg_start_compress(&c, TRUE);

@@ -7,6 +7,20 @@
 
 namespace art {
 
+// The mean of every 8 x 8 block is kept to one level (a DC step of at most 8
+// in the DCT's units): a slow gradient then cannot round into steps, whatever
+// the quality, which coarsens only the detail within blocks.
+constexpr int kJpegMeanStep = 8;
+
+// How coarsely a JPEG keeps its pixels: the usual quantisation tables scaled
+// by one quality for the brightness and one for the colour, which the eye
+// resolves less finely (and which is stored at half resolution both ways).
+struct JpegQuality {
+  int luma;
+  int chroma;
+  int meanStep = kJpegMeanStep;  // 0: the block means as coarse as the quality makes them
+};
+
 // An ARGB drawing surface with its cairo context; pictures are drawn in pixels.
 class Canvas {
  public:
@@ -23,7 +37,7 @@ class Canvas {
   // Files are written without time stamps or other metadata, so the same
   // drawing always gives the same bytes.
   void writePng(const std::string& path) const;  // RGBA, or RGB when opaque
-  void writeJpeg(const std::string& path, int quality) const;
+  void writeJpeg(const std::string& path, JpegQuality quality) const;
   void writeGif(const std::string& path) const;  // flattened on white, one colour table
 
  private:

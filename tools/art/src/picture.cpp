@@ -84,7 +84,8 @@ void writePicture(const Picture& p, const Faces& faces, const std::string& outDi
         canvas.writePng(file);
         break;
       case Picture::Jpeg:
-        canvas.writeJpeg(file, v.suffix.empty() || p.twinQuality == 0 ? p.quality : p.twinQuality);
+        canvas.writeJpeg(file,
+                         v.suffix.empty() || p.twinQuality.luma == 0 ? p.quality : p.twinQuality);
         break;
       case Picture::Gif:
         canvas.writeGif(file);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "canvas.h"
 #include "text.h"
 
 namespace art {
@@ -35,8 +36,8 @@ struct Picture {
   Format format;
   bool usesText;  // text layout is not thread-safe: such pictures are drawn one at a time
   std::function<void(cairo_t*, const Env&)> draw;
-  int quality = 85;
-  int twinQuality = 0;  // JPEG quality of the larger twins; 0: the same as the base
+  JpegQuality quality{85, 85};
+  JpegQuality twinQuality{0, 0};  // of the larger twins; a luma of 0: the same as the base
   // Shown at a share of the content area (a panel, an emblem, a header), so
   // more units on a larger class; otherwise at a fixed number of units (a
   // button, an icon).
@@ -94,11 +95,13 @@ constexpr double kLargestClassShare = 1200.0 / 720;
 // Their @ip5 twins cover twice the tall iPhones' 640 x 1136.
 constexpr int kRetinaHeight = 3200;
 constexpr int kIp5Height = 2272;
-constexpr int kSceneQuality = 88;
+constexpr JpegQuality kSceneQuality{88, 75};
 // The twins have ten to thirty times the pixels: each pixel is smaller on the
-// screen and hides the coarser quantisation. 74 is the lowest quality that
-// keeps a slow gradient within steps of one level (73 rounds it to two).
-constexpr int kSceneTwinQuality = 74;
+// screen and hides the coarser quantisation of the detail. The block means
+// stay at one level whatever the quality (a slow gradient keeps within steps
+// of one level; checked by the tests), so the quality is set by the detail
+// alone; 68 keeps the texture of the paint as the screen shows it.
+constexpr JpegQuality kSceneTwinQuality{68, 55};
 // The menu button stands in the top band of the picture; a tall screen may
 // show any part of the picture's width there, so every part of the band is
 // checked: dark enough under the white button, light enough under the dark one.

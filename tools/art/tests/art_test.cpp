@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -209,7 +210,7 @@ TEST(Png, OpaquePictureHasNoAlphaChannel) {
 TEST(Jpeg, WritesTheCanvasSizeOnWhite) {
   art::Canvas c(40, 30);  // fully transparent: flattened on white
   auto dir = tempDir("jpeg");
-  c.writeJpeg((dir / "sub/dir/x.jpg").string(), 85);
+  c.writeJpeg((dir / "sub/dir/x.jpg").string(), {85, 85});
   FILE* f = std::fopen((dir / "sub/dir/x.jpg").c_str(), "rb");
   ASSERT_NE(f, nullptr);
   jpeg_decompress_struct d;
@@ -393,6 +394,31 @@ Rgb readJpeg(const fs::path& p) {
   jpeg_destroy_decompress(&d);
   std::fclose(f);
   return out;
+}
+
+// Writes the canvas as a JPEG, decodes it and gives the largest change of a
+// channel between the means of successive 8-row windows: a slow vertical
+// gradient rises by a fraction of a level there, a band shows as a step.
+double worstJpegStep(const art::Canvas& c, art::JpegQuality quality,
+                     const std::function<double(const uint8_t*)>& channel) {
+  auto dir = tempDir("ramp");
+  c.writeJpeg((dir / "ramp.jpg").string(), quality);
+  auto img = readJpeg(dir / "ramp.jpg");
+  EXPECT_EQ(img.h, c.height());
+  std::vector<double> rows;
+  for (int y = 0; y < img.h; ++y) {
+    double sum = 0;
+    for (int x = 0; x < img.w; ++x)
+      sum += channel(&img.px[(static_cast<size_t>(y) * img.w + x) * 3]);
+    rows.push_back(sum / img.w);
+  }
+  double step = 0;
+  for (int y = 24; y + 16 < img.h - 24; y += 8) {
+    double a = 0, b = 0;
+    for (int k = 0; k < 8; ++k) a += rows[y + k], b += rows[y + 8 + k];
+    step = std::max(step, std::abs(b - a) / 8);
+  }
+  return step;
 }
 
 TEST(Backgrounds, TwinsCoverTwiceTheContentAreasAndKeepTheButtonTone) {
@@ -628,34 +654,46 @@ TEST(Finish, TurnsTheStepsOfAGradientIntoARampWithoutBands) {
   EXPECT_NEAR(after[h / 2], before[h / 2], 1.0);  // the colour itself stays
 
   // The ramp survives the JPEG of every size, at the base's quality and the
-  // twins' lower one: no step of more than one level, as an eight-bit ramp
-  // without dither would show. A lower quality rounds the 8 x 8 blocks of a
-  // slow gradient into steps of two levels and more (73 already does).
-  auto worstJpegStep = [&](int quality) {
-    auto dir = tempDir("ramp");
-    c.writeJpeg((dir / "ramp.jpg").string(), quality);
-    auto img = readJpeg(dir / "ramp.jpg");
-    EXPECT_EQ(img.h, h);
-    std::vector<double> rows;
-    for (int y = 0; y < img.h; ++y) {
-      double sum = 0;
-      for (int x = 0; x < img.w; ++x) {
-        const uint8_t* q = &img.px[(static_cast<size_t>(y) * img.w + x) * 3];
-        sum += 0.2126 * q[0] + 0.7152 * q[1] + 0.0722 * q[2];
-      }
-      rows.push_back(sum / img.w);
-    }
-    double step = 0;
-    for (int y = 24; y + 16 < img.h - 24; y += 8) {
-      double a = 0, b = 0;
-      for (int k = 0; k < 8; ++k) a += rows[y + k], b += rows[y + 8 + k];
-      step = std::max(step, std::abs(b - a) / 8);
-    }
-    return step;
-  };
-  EXPECT_LE(worstJpegStep(art::kSceneQuality), 1.0 + 1e-9);
-  EXPECT_LE(worstJpegStep(art::kSceneTwinQuality), 1.0 + 1e-9);
-  EXPECT_GT(worstJpegStep(50), 1.5);  // the measure does see a coarse JPEG's steps
+  // twins' lower one: no step of more than one level. Without the block means
+  // held to one level, a lower quality rounds the 8 x 8 blocks of a slow
+  // gradient into steps of two levels and more.
+  auto luma = [](const uint8_t* q) { return 0.2126 * q[0] + 0.7152 * q[1] + 0.0722 * q[2]; };
+  EXPECT_LE(worstJpegStep(c, art::kSceneQuality, luma), 1.0 + 1e-9);
+  EXPECT_LE(worstJpegStep(c, art::kSceneTwinQuality, luma), 1.0 + 1e-9);
+  EXPECT_LE(worstJpegStep(c, {50, 50}, luma), 1.0 + 1e-9);
+  EXPECT_GT(worstJpegStep(c, {50, 50, 0}, luma), 1.5);  // the measure does see the steps
+}
+
+// The colour is kept more coarsely than the brightness, at half resolution:
+// a sky's blue turning to a warm horizon still changes evenly, without steps
+// of its hue or saturation.
+TEST(Finish, KeepsTheColourOfASkyGradientWithoutSteps) {
+  const int w = 96, h = 640;
+  art::Canvas c(w, h);
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
+  cairo_pattern_add_color_stop_rgb(g, 0, 70 / 255.0, 112 / 255.0, 190 / 255.0);
+  cairo_pattern_add_color_stop_rgb(g, 1, 120 / 255.0, 138 / 255.0, 170 / 255.0);
+  cairo_set_source(c.cr(), g);
+  cairo_paint(c.cr());
+  cairo_pattern_destroy(g);
+  art::Finish plain;
+  plain.bloom = 0;
+  plain.texture = 0;
+  plain.vignette = 0;
+  art::finishPainting(c.surface(), 5, plain);
+  // The two colour differences of the JPEG's own colour space. They are
+  // rounded to eight bits before the transform and again after it, so even a
+  // fine table leaves steps of a level and more; 1.5 is above those.
+  using Channel = double (*)(const uint8_t*);
+  Channel blue = [](const uint8_t* q) { return -0.168736 * q[0] - 0.331264 * q[1] + 0.5 * q[2]; };
+  Channel red = [](const uint8_t* q) { return 0.5 * q[0] - 0.418688 * q[1] - 0.081312 * q[2]; };
+  for (Channel chroma : {blue, red}) {
+    EXPECT_LE(worstJpegStep(c, art::kSceneQuality, chroma), 1.5);
+    EXPECT_LE(worstJpegStep(c, art::kSceneTwinQuality, chroma), 1.5);
+  }
+  // The usual tables alone, at a quality of 74, round the colour's block
+  // means into steps of two levels.
+  EXPECT_GT(std::max(worstJpegStep(c, {74, 74, 0}, blue), worstJpegStep(c, {74, 74, 0}, red)), 1.5);
 }
 
 TEST(Finish, SameSeedSamePixels) {
