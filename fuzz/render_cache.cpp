@@ -1,9 +1,13 @@
 // A stored layout of any shape, replayed: the entry a first layout stored is
 // replaced by the input, the cache reads and decodes it, and when it takes
 // the entry the same layout is asked for again, so that the replay that
-// builds pieces from it reads it too.
+// builds pieces from it reads it too. The compact form's reader takes the
+// same bytes: a form it reads must write back to one that reads the same.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include "textrender/compact_form.h"
 
 #include "textrender/engine_state.h"
 #include "textrender/layout.h"
@@ -50,6 +54,12 @@ const Entry& entry() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 65536) return 0;
+  std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  if (auto form = textrender::readCompactForm(bytes)) {
+    std::string written = textrender::compactForm(*form);
+    auto back = textrender::readCompactForm(written);
+    if (!back || textrender::compactForm(*back) != written) std::abort();
+  }
   const Entry& e = entry();
   if (e.path.empty()) return 0;
   // A plain write: the entry need not outlive a crash, and an fsync per run

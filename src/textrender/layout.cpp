@@ -27,6 +27,7 @@
 #include "textrender/html.h"
 #include "textrender/render_cache.h"
 #include "textrender/scroll_fit.h"
+#include "textrender/source_lines.h"
 #include "textrender/text_state.h"
 
 namespace textrender {
@@ -40,22 +41,6 @@ constexpr double kPieceOverlap = 3;
 constexpr double kFontScaleChangeFudge = 1;
 constexpr double kListIndent = 10;
 constexpr double kListExtraSpaceAfterBullet = 2;
-
-// Every run of characters that `in` accepts becomes one space.
-template <class Pred>
-std::string collapseRuns(const std::string& text, Pred in) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    if (in(text[i])) {
-      while (i < text.size() && in(text[i])) ++i;
-      out += ' ';
-    } else {
-      out += text[i++];
-    }
-  }
-  return out;
-}
 
 // Marks that belong to the word before them, so never begin a line: a
 // run that begins with one after an inline element keeps it on the line.
@@ -198,7 +183,7 @@ class Engine {
         metrics_(*state_.metrics),
         widths_(rt.fonts()) {}
 
-  void run(const std::string& text, double callWidth, std::shared_ptr<const CacheEntry> hit,
+  void run(const SourceLines& text, double callWidth, std::shared_ptr<const CacheEntry> hit,
            const std::string& key, bool caching);
 
  private:
@@ -261,7 +246,9 @@ class Engine {
   // there; `marked` outlines a text piece in testing mode.
   std::shared_ptr<Piece> place(PieceRecord record, std::shared_ptr<platform::DisplayObject> body,
                                double x, double lineY, Align alignment, bool marked = false);
-  void recordPiece(const PieceRecord& piece, double xOffset, bool endsLine);
+  // Writes down the piece just placed for the render cache, with the width
+  // its text object measured.
+  void recordPiece(const Piece& piece, double xOffset, bool endsLine);
 
   void linkTreatment(const std::shared_ptr<Piece>& piece, html::Element* el, const std::string& tag,
                      const std::string& text);
@@ -296,7 +283,7 @@ class Engine {
   std::string candidate_;  // the line being fitted, kept to reuse its memory
 
   // Render cache.
-  Json currentRun_;
+  StoredRun currentRun_;
   bool recording_ = false;
   std::shared_ptr<const CacheEntry> replay_;  // the stored layout being replayed
 };
@@ -335,8 +322,8 @@ std::optional<double> Engine::length(const std::string& raw, std::optional<doubl
 
 // ---------------------------------------------------------------- the call
 
-void Engine::run(const std::string& prepared, double callWidth,
-                 std::shared_ptr<const CacheEntry> hit, const std::string& key, bool caching) {
+void Engine::run(const SourceLines& text, double callWidth, std::shared_ptr<const CacheEntry> hit,
+                 const std::string& key, bool caching) {
   callWidth_ = callWidth;
   // Pieces are written down only when the layout will be stored.
   recording_ = caching && !hit;
@@ -366,7 +353,7 @@ void Engine::run(const std::string& prepared, double callWidth,
   if (hit) {
     st_.renderFromCache = true;
     replay_ = hit;
-    st_.baselineCache.merge(hit->baselineCache);
+    st_.baselineCache = hit->baselines;
   }
 
   // Step 9: the default style.
@@ -374,30 +361,17 @@ void Engine::run(const std::string& prepared, double callWidth,
     if (auto* r = findStyle(*p_.defaultStyle)) applyRecord(*r);
   st_.initial = {st_.font, st_.size, st_.lineHeight, st_.color, st_.width};
 
-  std::string text = prepared;
-  // Step 11: line breaks count as spaces.
-  if (p_.isHTML)
-    text = funx::trim(collapseRuns(text, [](char c) { return c == '\r' || c == '\n'; }));
-  if (p_.useHTMLSpacing) text = collapseRuns(text, [](char c) { return c == ' ' || c == '\t'; });
-  if (text != "\n") text += '\n';
-
   st_.x = 0;
   st_.isFirstTextInBlock = true;
   st_.isFirstLine = true;
 
-  // Step 15: source lines, each ended by a CR (soft) or an LF (hard).
-  size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    bool soft = text[i] == '\r';
-    std::string line = funx::trim(std::string_view(text).substr(start, i - start));
-    start = i + 1;
-    if (!p_.isHTML && line.rfind("###", 0) == 0) {
-      command(line.substr(3));
-    } else {
-      sourceLine(line, soft);
-    }
-    prevSoft_ = soft;
+  // Step 15: the source lines.
+  for (const SourceLine& line : text.lines) {
+    if (!p_.isHTML && line.text.rfind("###", 0) == 0)
+      command(line.text.substr(3));
+    else
+      sourceLine(line.text, line.soft);
+    prevSoft_ = line.soft;
   }
 
   // Step 16: finish the result group.
@@ -407,11 +381,9 @@ void Engine::run(const std::string& prepared, double callWidth,
   result_->anchorX = 0;
   result_->anchorY = 0;
 
-  if (!st_.renderFromCache && caching) {
-    if (st_.wrapCache.empty()) st_.wrapCache.push_back(Json{{"text", ""}, {"width", ""}});
-    state_.cache.store(key, st_.wrapCache, st_.baselineCache.toJson(), p_.cacheDir,
-                       state_.cacheToDB);
-  }
+  if (!st_.renderFromCache && caching)
+    state_.cache.store(key, CacheEntry{std::move(st_.wrapCache), st_.baselineCache, text},
+                       p_.cacheDir, state_.cacheToDB);
 }
 
 void Engine::command(const std::string& rest) {
@@ -878,7 +850,7 @@ void Engine::layRun(const std::string* text, const std::string& tag, html::Eleme
     st_.currentWidth = st_.width - st_.leftIndent - st_.rightIndent - st_.currentFirstLineIndent;
   };
   computeWidth();
-  if (recording_) currentRun_ = Json{{"text", Json::array()}, {"item", Json::array()}};
+  if (recording_) currentRun_.clear();
 
   if (st_.renderFromCache) {
     replayRun(el, tag);
@@ -1029,7 +1001,7 @@ void Engine::layLineEnd(const std::string& text, html::Element* el, const std::s
   if (st_.renderTextFromMargin) ++st_.currentRenderedLineIndex;
   double xOffset = st_.currentXOffset;
   auto piece = place(textRecord(line), nullptr, st_.x, st_.lineY, st_.textAlignment.kind(), true);
-  recordPiece(result_->records.back(), xOffset, true);
+  recordPiece(*piece, xOffset, true);
   ++st_.currentRenderedLineIndex;
   st_.currentFirstLineIndent = 0;
   if (tag == "a") linkTreatment(piece, el, tag, line);
@@ -1082,7 +1054,7 @@ void Engine::layRest(html::Element* el, const std::string& tag) {
   if (st_.renderTextFromMargin && !st_.isFirstLine) ++st_.currentRenderedLineIndex;
   double xOffset = st_.currentXOffset;
   auto piece = place(textRecord(line), nullptr, st_.x, st_.lineY, st_.textAlignment.kind(), true);
-  recordPiece(result_->records.back(), xOffset, false);
+  recordPiece(*piece, xOffset, false);
   lastOverlap_ = !line.empty() && funx::isSpace(line.back()) ? 0 : kPieceOverlap;
   st_.currentXOffset += piece->body->width() - lastOverlap_;
   st_.placedText += st_.pendingLine;
@@ -1149,13 +1121,12 @@ std::shared_ptr<Piece> Engine::place(PieceRecord record,
   return piece;
 }
 
-void Engine::recordPiece(const PieceRecord& piece, double xOffset, bool endsLine) {
+void Engine::recordPiece(const Piece& piece, double xOffset, bool endsLine) {
   if (!recording_) return;
-  Json& texts = currentRun_["text"];
-  StoredPiece r = storedPiece(piece, st_, xOffset, endsLine);
-  r.index = texts.size() + 1;
-  currentRun_["item"].push_back(toJson(r));
-  texts.push_back(piece.text);
+  StoredPiece r = storedPiece(result_->records.back(), st_, xOffset, endsLine);
+  r.index = currentRun_.size() + 1;
+  if (piece.body) r.laidWidth = piece.body->width();
+  currentRun_.push_back(std::move(r));
 }
 
 void Engine::linkTreatment(const std::shared_ptr<Piece>& piece, html::Element* el,
@@ -1218,7 +1189,9 @@ std::shared_ptr<Piece> makePiece(platform::text::FontRegistry& fonts, const Piec
   piece->id = r.id;
   piece->attributes = r.attributes;
   if (r.kind == PieceKind::Text && !body) {
-    auto obj = std::make_shared<platform::Text>(fonts, r.text, r.font, r.size);
+    auto obj = r.measuredWidth ? std::make_shared<platform::Text>(fonts, r.text, r.font, r.size,
+                                                                  *r.measuredWidth)
+                               : std::make_shared<platform::Text>(fonts, r.text, r.font, r.size);
     obj->fill = {r.color[0], r.color[1], r.color[2], r.color[3]};
     obj->anchorX = 0;
     obj->anchorY = 1;
@@ -1300,14 +1273,16 @@ std::shared_ptr<ResultGroup> autoWrappedText(platform::Runtime* runtime, const P
   }
   if (p.text->empty()) return result;
 
-  std::string text = *p.text;
-  text = funx::replaceAll(text, "\xE2\x80\xA8", "");
-  text = funx::replaceAll(text, "\xE2\x80\xA9", "");
-  if (!p.isHTML) text = entities::unescape(text);
-  text = funx::replaceAll(text, "[[[br]]]", "<br>");
-
+  // Step 7 and the cutting into source lines, unless a stored layout made in
+  // the same modes kept them.
+  SourceLines prepared;
+  const SourceLines* lines = hit && hit->lines ? &*hit->lines : nullptr;
+  if (!lines || lines->isHTML != p.isHTML || lines->useHTMLSpacing != p.useHTMLSpacing) {
+    prepared = prepareSourceLines(*p.text, p.isHTML, p.useHTMLSpacing);
+    lines = &prepared;
+  }
   Engine engine(rt, p, result);
-  engine.run(text, callWidth, std::move(hit), key, caching);
+  engine.run(*lines, callWidth, std::move(hit), key, caching);
   return result;
 }
 

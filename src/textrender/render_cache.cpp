@@ -12,6 +12,7 @@
 #include "platform/json/json_store.h"
 #include "platform/runtime.h"
 #include "platform/storage/storage.h"
+#include "textrender/compact_form.h"
 #include "textrender/engine_state.h"
 
 namespace textrender {
@@ -22,6 +23,14 @@ namespace {
 constexpr const char* kDatabaseFile = "textcache.db";
 constexpr const char* kCreate =
     "CREATE TABLE IF NOT EXISTS caches (id TEXT PRIMARY KEY, cache TEXT, baseline TEXT );";
+// Beside it, the compact form of an entry. A database of an older build has
+// no such table and gets it; an older build reads and writes only the one
+// above, and an entry it adds is read from its JSON.
+constexpr const char* kCreateCompact =
+    "CREATE TABLE IF NOT EXISTS compact_caches (id TEXT PRIMARY KEY, form BLOB);";
+// A compact form counts only beside its entry.
+constexpr const char* kSelectCompact =
+    "SELECT f.form FROM compact_caches f JOIN caches c ON c.id = f.id WHERE f.id = ?;";
 
 std::string fileName(const std::string& folder, const std::string& key) {
   return folder + "/textwrap/" + key + ".json";
@@ -254,6 +263,8 @@ PieceRecord pieceRecord(const StoredPiece& stored, const TextState& st) {
   r.color = st.color;
   for (size_t c = 0; c < 4; ++c)
     if (stored.color[c]) r.color[c] = *stored.color[c];
+  // The width was measured in the stored font and size only.
+  if (stored.font && !stored.font->empty() && stored.fontSize) r.measuredWidth = stored.laidWidth;
   return r;
 }
 
@@ -330,8 +341,10 @@ RenderCache::~RenderCache() {
 }
 
 void RenderCache::close() {
-  if (select_) sqlite3_finalize(select_);
-  select_ = nullptr;
+  for (sqlite3_stmt** st : {&select_, &selectCompact_}) {
+    if (*st) sqlite3_finalize(*st);
+    *st = nullptr;
+  }
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
   openedPath_.clear();
@@ -376,7 +389,11 @@ bool RenderCache::usable() {
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc == SQLITE_OK) {
       sqlite3_busy_timeout(db, 200);
+      // Pages are read through a map of the file: a look-up copies no page
+      // into a buffer of its own.
+      sqlite3_exec(db, "PRAGMA mmap_size = 268435456;", nullptr, nullptr, nullptr);
       rc = sqlite3_exec(db, kCreate, nullptr, nullptr, nullptr);
+      if (rc == SQLITE_OK) rc = sqlite3_exec(db, kCreateCompact, nullptr, nullptr, nullptr);
     }
     if (rc == SQLITE_OK) {
       db_ = db;
@@ -419,6 +436,78 @@ void RenderCache::open() {
   usable();
 }
 
+namespace {
+// A text column's bytes, or the empty text.
+std::string_view columnText(sqlite3_stmt* st, int col) {
+  const unsigned char* t = sqlite3_column_text(st, col);
+  return t ? std::string_view(reinterpret_cast<const char*>(t),
+                              static_cast<size_t>(sqlite3_column_bytes(st, col)))
+           : std::string_view();
+}
+
+bool prepared(sqlite3* db, const char* sql, sqlite3_stmt*& st) {
+  if (!st && sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) st = nullptr;
+  return st != nullptr;
+}
+
+// Runs a statement with bound texts; true when it was carried out.
+bool execute(sqlite3* db, const char* sql, std::initializer_list<std::string_view> texts,
+             std::string_view blob = {}) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return false;
+  int i = 0;
+  for (std::string_view t : texts)
+    sqlite3_bind_text(st, ++i, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+  if (blob.data())
+    sqlite3_bind_blob(st, ++i, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT);
+  bool done = sqlite3_step(st) == SQLITE_DONE;
+  sqlite3_finalize(st);
+  return done;
+}
+}  // namespace
+
+std::shared_ptr<const CacheEntry> RenderCache::readDatabase(const std::string& key) {
+  // Prepared once a connection: a page's look-up is short enough for the
+  // parse of the statement to show.
+  std::shared_ptr<const CacheEntry> found;
+  if (prepared(db_, kSelectCompact, selectCompact_)) {
+    sqlite3_stmt* st = selectCompact_;
+    sqlite3_bind_text(st, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(st) == SQLITE_ROW) {
+      const void* blob = sqlite3_column_blob(st, 0);
+      auto form = readCompactForm(
+          std::string_view(static_cast<const char*>(blob),
+                           blob ? static_cast<size_t>(sqlite3_column_bytes(st, 0)) : 0));
+      if (form) found = std::make_shared<CacheEntry>(std::move(*form));
+    }
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    if (found) return found;
+  }
+  // An entry without a compact form (or with one that does not read) is
+  // read from its JSON.
+  if (!prepared(db_, "SELECT cache, baseline FROM caches WHERE id = ?;", select_)) return nullptr;
+  sqlite3_stmt* st = select_;
+  sqlite3_bind_text(st, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  if (sqlite3_step(st) == SQLITE_ROW) {
+    // The pieces are read straight from the stored text; the line metrics
+    // are few and go through the JSON tree.
+    std::optional<std::vector<StoredRun>> runs;
+    if (sqlite3_column_text(st, 0)) runs = decodeRuns(columnText(st, 0));
+    std::optional<Json> baseline =
+        runs ? platform::parseJson(std::string(columnText(st, 1))) : std::nullopt;
+    if (runs && baseline && baseline->is_object()) {
+      auto e = std::make_shared<CacheEntry>();
+      e->runs = std::move(*runs);
+      e->baselines.merge(*baseline);
+      found = std::move(e);
+    }
+  }
+  sqlite3_reset(st);
+  sqlite3_clear_bindings(st);
+  return found;
+}
+
 std::shared_ptr<const CacheEntry> RenderCache::lookup(const std::string& key,
                                                       const std::optional<std::string>& folder,
                                                       bool database) {
@@ -428,70 +517,61 @@ std::shared_ptr<const CacheEntry> RenderCache::lookup(const std::string& key,
   if (auto it = memory_.find(mk); it != memory_.end()) return it->second;
   std::shared_ptr<const CacheEntry> found;
   if (database) {
-    // Prepared once a connection: a page's look-up is short enough for the
-    // parse of the statement to show.
-    if (!select_ && sqlite3_prepare_v2(db_, "SELECT cache, baseline FROM caches WHERE id = ?;", -1,
-                                       &select_, nullptr) != SQLITE_OK) {
-      select_ = nullptr;
-      return nullptr;
-    }
-    sqlite3_stmt* st = select_;
-    sqlite3_bind_text(st, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(st) == SQLITE_ROW) {
-      auto text = [&](int col) {
-        const unsigned char* t = sqlite3_column_text(st, col);
-        return t ? std::string(reinterpret_cast<const char*>(t),
-                               static_cast<size_t>(sqlite3_column_bytes(st, col)))
-                 : std::string();
-      };
-      // The pieces are read straight from the stored text; the line
-      // metrics are few and go through the JSON tree.
-      const unsigned char* wrap = sqlite3_column_text(st, 0);
-      std::optional<std::vector<StoredRun>> runs;
-      if (wrap)
-        runs = decodeRuns(std::string_view(reinterpret_cast<const char*>(wrap),
-                                           static_cast<size_t>(sqlite3_column_bytes(st, 0))));
-      std::optional<Json> baseline = runs ? platform::parseJson(text(1)) : std::nullopt;
-      if (runs && baseline && baseline->is_object())
-        found = std::make_shared<CacheEntry>(CacheEntry{std::move(*runs), std::move(*baseline)});
-    }
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
+    found = readDatabase(key);
   } else {
     funx::LoadedTable t = funx::loadTable(rt_, fileName(*folder, key), platform::Dir::Caches);
     if (t && t.table.is_object() && t.table.contains("wrapCache") &&
         t.table.contains("baselineCache") &&
-        wellFormed(t.table["wrapCache"], t.table["baselineCache"]))
-      found = std::make_shared<CacheEntry>(
-          CacheEntry{decodeRuns(t.table["wrapCache"]), std::move(t.table["baselineCache"])});
+        wellFormed(t.table["wrapCache"], t.table["baselineCache"])) {
+      auto e = std::make_shared<CacheEntry>();
+      e->runs = decodeRuns(t.table["wrapCache"]);
+      e->baselines.merge(t.table["baselineCache"]);
+      found = std::move(e);
+    }
   }
   if (found) remember(mk, found);
   return found;
 }
 
-void RenderCache::store(const std::string& key, const Json& wrapCache, const Json& baselineCache,
+Json wrapCacheJson(const std::vector<StoredRun>& runs) {
+  Json wrap = Json::array();
+  for (const StoredRun& run : runs) {
+    Json texts = Json::array(), items = Json::array();
+    for (const StoredPiece& p : run) {
+      texts.push_back(p.text);
+      items.push_back(toJson(p));
+    }
+    wrap.push_back(Json{{"text", std::move(texts)}, {"item", std::move(items)}});
+  }
+  // A layout that laid no run stores one empty block.
+  if (wrap.empty()) wrap.push_back(Json{{"text", ""}, {"width", ""}});
+  return wrap;
+}
+
+void RenderCache::store(const std::string& key, const CacheEntry& entry,
                         const std::optional<std::string>& folder, bool database) {
+  Json wrapCache = wrapCacheJson(entry.runs);
+  Json baselineCache = entry.baselines.toJson();
   if (database) {
     if (!usable()) return;
     std::string wrap = platform::dumpJson(wrapCache);
     std::string baseline = platform::dumpJson(baselineCache);
-    sqlite3_stmt* st = nullptr;
     // Bound values: an entry may hold any text, quotes included. An existing
-    // row keeps its layout; a failed insert is not reported.
-    if (sqlite3_prepare_v2(db_, "INSERT INTO caches (id, cache, baseline) VALUES (?, ?, ?);", -1,
-                           &st, nullptr) != SQLITE_OK)
-      return;
-    sqlite3_bind_text(st, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(st, 2, wrap.c_str(), static_cast<int>(wrap.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(st, 3, baseline.c_str(), static_cast<int>(baseline.size()), SQLITE_TRANSIENT);
-    sqlite3_step(st);
-    sqlite3_finalize(st);
+    // row keeps its layout; a failed insert is not reported. The compact
+    // form joins only an entry this insert made, in the same transaction.
+    bool inTransaction = sqlite3_exec(db_, "BEGIN;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (execute(db_, "INSERT INTO caches (id, cache, baseline) VALUES (?, ?, ?);",
+                {key, wrap, baseline}))
+      execute(db_, "INSERT OR REPLACE INTO compact_caches (id, form) VALUES (?, ?);", {key},
+              compactForm(entry));
+    if (inTransaction) sqlite3_exec(db_, "COMMIT;", nullptr, nullptr, nullptr);
     return;  // read back (and remembered) at the next look-up
   }
   if (!folder || folder->empty()) return;
   funx::mkdirTree(rt_, *folder + "/textwrap", platform::Dir::Caches);
-  funx::saveTable(rt_, Json{{"wrapCache", wrapCache}, {"baselineCache", baselineCache}},
-                  fileName(*folder, key), platform::Dir::Caches);
+  funx::saveTable(
+      rt_, Json{{"wrapCache", std::move(wrapCache)}, {"baselineCache", std::move(baselineCache)}},
+      fileName(*folder, key), platform::Dir::Caches);
 }
 
 void RenderCache::clearAll(const std::optional<std::string>& folder) {

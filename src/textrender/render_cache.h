@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "textrender/result_group.h"
+#include "textrender/source_lines.h"
+#include "textrender/stored_piece.h"
 #include "textrender/text_state.h"
 
 struct sqlite3;
@@ -24,54 +26,6 @@ namespace textrender {
 
 using Json = nlohmann::json;
 
-// One stored piece: the piece and the line state it was laid in, the one
-// schema of the stored records. Written whole; read leniently, a value the
-// record lacks (or holds in the wrong form) being left to the layout's own.
-struct StoredPiece {
-  std::string text;
-  std::optional<std::string> font, textAlignment;
-  std::optional<double> fontSize, lineHeight, lineY, currentLineHeight;
-  std::optional<int> currentRenderedLineIndex;
-  double x = 0, currentFirstLineIndent = 0, leftIndent = 0, rightIndent = 0;
-  bool isFirstLine = false, elementOnFirstLine = false, renderTextFromMargin = false;
-  std::array<std::optional<double>, 4> color;
-  // The piece ended its line, and the layout moved to the next one.
-  bool endsLine = false;
-  // Kept in the record for its readers; a replay lays the piece without them.
-  size_t index = 0;  // from 1 within its run
-  double width = 0, y = 0, currentSpaceBefore = 0, currentLeftIndent = 0, currentXOffset = 0;
-  bool operator==(const StoredPiece&) const = default;
-};
-
-// The stored name of every field, spelled once for the writer and both
-// readers: `visit(name, field)` for each.
-template <class P, class Visit>
-void eachStoredField(P& p, Visit&& visit) {
-  visit("text", p.text);
-  visit("index", p.index);
-  visit("width", p.width);
-  visit("x", p.x);
-  visit("y", p.y);
-  visit("font", p.font);
-  visit("fontSize", p.fontSize);
-  visit("textAlignment", p.textAlignment);
-  visit("color", p.color);
-  visit("lineHeight", p.lineHeight);
-  visit("lineY", p.lineY);
-  visit("currentLineHeight", p.currentLineHeight);
-  visit("currentSpaceBefore", p.currentSpaceBefore);
-  visit("currentLeftIndent", p.currentLeftIndent);
-  visit("currentFirstLineIndent", p.currentFirstLineIndent);
-  visit("leftIndent", p.leftIndent);
-  visit("rightIndent", p.rightIndent);
-  visit("currentXOffset", p.currentXOffset);
-  visit("renderTextFromMargin", p.renderTextFromMargin);
-  visit("isFirstLine", p.isFirstLine);
-  visit("elementOnFirstLine", p.elementOnFirstLine);
-  visit("currentRenderedLineIndex", p.currentRenderedLineIndex);
-  visit("endsLine", p.endsLine);
-}
-
 Json toJson(const StoredPiece& p);
 StoredPiece storedPieceFromJson(const Json& record);
 
@@ -83,14 +37,19 @@ StoredPiece storedPiece(const PieceRecord& piece, const TextState& st, double xO
 // The piece a stored record lays again: where the record lacks a font, a
 // size or a colour component, the state's own.
 PieceRecord pieceRecord(const StoredPiece& stored, const TextState& st);
-using StoredRun = std::vector<StoredPiece>;
 
 // A stored layout, read once for replays: the pieces of every text run, and
 // the line metrics of each font and size it used.
 struct CacheEntry {
   std::vector<StoredRun> runs;
-  Json baselineCache;
+  fontmetrics::BaselineCache baselines;
+  // The text's source lines, which the compact form keeps beside the JSON;
+  // an entry read from the JSON alone has none.
+  std::optional<SourceLines> lines;
 };
+// The stored wrapCache of the runs: a list of run blocks, each the texts and
+// the records of its pieces.
+Json wrapCacheJson(const std::vector<StoredRun>& runs);
 // Reads the run blocks of a stored wrapCache.
 std::vector<StoredRun> decodeRuns(const Json& wrapCache);
 // The same from the stored JSON text, without building a JSON tree; nothing
@@ -116,7 +75,9 @@ class RenderCache {
   // A stored layout for the key, or nothing (a miss).
   std::shared_ptr<const CacheEntry> lookup(const std::string& key,
                                            const std::optional<std::string>& folder, bool database);
-  void store(const std::string& key, const Json& wrapCache, const Json& baselineCache,
+  // Stores a fresh layout; in the database the compact form goes beside its
+  // JSON text.
+  void store(const std::string& key, const CacheEntry& entry,
              const std::optional<std::string>& folder, bool database);
   // Removes the folder's file store and the database file.
   void clearAll(const std::optional<std::string>& folder);
@@ -132,7 +93,11 @@ class RenderCache {
   std::unordered_map<std::string, std::shared_ptr<const CacheEntry>> memory_;
   platform::Runtime& rt_;
   sqlite3* db_ = nullptr;
-  sqlite3_stmt* select_ = nullptr;  // the look-up, prepared on its first use
+  std::shared_ptr<const CacheEntry> readDatabase(const std::string& key);
+  // The look-ups, prepared on their first use: the compact form, and the
+  // JSON text when there is none.
+  sqlite3_stmt* selectCompact_ = nullptr;
+  sqlite3_stmt* select_ = nullptr;
   std::string openedPath_;
   std::string unmovablePath_;  // a bad cache that could not be moved aside
   // Binds the exit listener to this cache's life.

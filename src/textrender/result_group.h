@@ -36,6 +36,9 @@ struct PieceRecord {
   // Links only.
   std::string id;
   std::shared_ptr<html::Attributes> attributes;
+  // A text's width as a stored layout measured it, so that its text object
+  // is made without measuring it again.
+  std::optional<double> measuredWidth;
 };
 
 // The display piece of a record: a group at the record's place holding the

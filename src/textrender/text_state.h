@@ -4,10 +4,12 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "textrender/fontmetrics.h"
+#include "textrender/stored_piece.h"
 
 namespace textrender {
 
@@ -112,7 +114,7 @@ struct TextState : Style {
 
   // --- Render cache.
   bool renderFromCache = false;
-  nlohmann::json wrapCache = nlohmann::json::array();
+  std::vector<StoredRun> wrapCache;
   int textRunCounter = 0;
   fontmetrics::BaselineCache baselineCache;
 };

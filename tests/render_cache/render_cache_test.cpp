@@ -55,6 +55,16 @@ struct Fixture {
 };
 
 const char* kText = "Señor, gracias por este día. <b>Hoy</b> quiero mirar con calma lo vivido.";
+
+// Runs statements on the database file as another program would.
+void onDatabase(const std::string& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  sqlite3_close(db);
+}
+// Leaves the entries as an older build stores them: the JSON text alone.
+constexpr const char* kAsAnOlderBuild = "DELETE FROM compact_caches;";
 }  // namespace
 
 TEST(RenderCache, SameTextAndWidthReplayTheFirstLayoutWhateverTheStyles) {
@@ -160,6 +170,7 @@ TEST(RenderCache, ARowThatDoesNotDecodeIsAMiss) {
                          nullptr),
             SQLITE_OK);
   sqlite3_close(db);
+  onDatabase(f.db(), kAsAnOlderBuild);
   Params p = page(kText, 300);
   p.textstyles = styles("fonts/EBGaramond-Regular", 30, 0);
   auto g = autoWrappedText(&f.app.rt(), p);
@@ -192,6 +203,7 @@ TEST(RenderCache, StoredValuesOfTheWrongTypeAreLeftToTheLayout) {
   ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
   sqlite3_finalize(st);
   sqlite3_close(db);
+  onDatabase(f.db(), kAsAnOlderBuild);
   auto g = autoWrappedText(&f.app.rt(), page(kText, 320));  // replays without a throw
   auto p = pieces(g);
   ASSERT_FALSE(p.empty());
@@ -284,5 +296,131 @@ TEST(RenderCache, StoredLineNumbersPastIntAreLeftToTheLayout) {
     ASSERT_EQ(fromTree.size(), 1u);
     ASSERT_EQ(fromTree[0].size(), 1u);
     EXPECT_EQ(fromTree[0][0].currentRenderedLineIndex, read);
+  }
+}
+
+namespace {
+long long rows(const std::string& file, const std::string& table) {
+  sqlite3* db = nullptr;
+  long long n = -1;
+  if (sqlite3_open(file.c_str(), &db) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, ("SELECT count(*) FROM " + table).c_str(), -1, &st, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+      n = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return n;
+}
+
+nlohmann::json whole(const std::shared_ptr<ResultGroup>& g) {
+  return authoring::describeLayout(*g);
+}
+
+Params plainText(const std::string& text, double width) {
+  Params p = page(text, width);
+  p.isHTML = false;
+  return p;
+}
+}  // namespace
+
+// A replay lays what the fresh layout laid, read from the compact form beside
+// the entry and from the entry's JSON alone (as an older build stored it).
+TEST(RenderCache, ReplaysFromEitherFormLayAsTheFreshLayout) {
+  const std::pair<const char*, Params> cases[] = {
+      {"inline styles", page(kText, 230)},
+      {"link and list",
+       page("Antes <a href=\"https://x.example/a\">un enlace largo que se parte en dos líneas</a>"
+            " y después<ul><li>uno</li><li>dos y <i>tres</i></li></ul><ol><li>primero</li></ol>",
+            200)},
+      {"rule, picture, missing picture",
+       page("Arriba<hr width=\"50%\"/><img src=\"assets/circles/1-Gratitude.png\" width=\"40%\"/>"
+            "<img src=\"assets/none.png\"/> abajo",
+            260)},
+      {"sizes and alignment",
+       page("<p style=\"text-align:center\">Centro <font size=\"30\">grande</font></p><p "
+            "style=\"text-align:right; margin-left:12\">derecha con sangría</p>x<sup>2</sup>",
+            240)},
+      {"plain text with commands",
+       plainText("Uno &eacute; dos\r\ntres\n###set,fonts/EBGaramond-Regular,18,24\ncuatro cinco "
+                 "seis siete\n###blank,30\n###textalign,right\nocho\n###reset\nnueve",
+                 180)},
+      {"a word wider than the page", page("corto anchísimapalabraquenocabeenlalínea y fin", 90)},
+  };
+  for (const auto& [name, params] : cases) {
+    SCOPED_TRACE(name);
+    Fixture f;
+    Params p = params;
+    p.cacheToDB = false;
+    nlohmann::json fresh = whole(autoWrappedText(&f.app.rt(), p));
+    p.cacheToDB = true;
+    autoWrappedText(&f.app.rt(), p);  // stored
+    ASSERT_EQ(rows(f.db(), "compact_caches"), 1);
+    RenderCache& cache = engineState(f.app.rt()).cache;
+    cache.close();
+    EXPECT_EQ(whole(autoWrappedText(&f.app.rt(), p)), fresh) << "from the compact form";
+    cache.close();
+    onDatabase(f.db(), kAsAnOlderBuild);
+    EXPECT_EQ(whole(autoWrappedText(&f.app.rt(), p)), fresh) << "from the JSON";
+  }
+}
+
+// The compact form keeps the text cut as its modes cut it: a call in other
+// modes cuts the text again, as a replay from the JSON does. (The rule, laid
+// by the element walk, shows where the lines were cut.)
+TEST(RenderCache, AReplayInOtherModesCutsTheTextAgain) {
+  const std::string text = "uno\n<hr/>\ndos &eacute;   tres\r\n###blank,40\ncuatro";
+  Fixture f;
+  autoWrappedText(&f.app.rt(), page(text, 300));  // stored as markup
+  RenderCache& cache = engineState(f.app.rt()).cache;
+  Params other = plainText(text, 300);
+  other.useHTMLSpacing = true;
+  cache.close();
+  nlohmann::json compact = whole(autoWrappedText(&f.app.rt(), other));
+  cache.close();
+  onDatabase(f.db(), kAsAnOlderBuild);
+  EXPECT_EQ(whole(autoWrappedText(&f.app.rt(), other)), compact);
+}
+
+TEST(RenderCache, ADatabaseOfAnOlderBuildIsReplayedAndTakesNewEntries) {
+  Fixture f;
+  auto first = autoWrappedText(&f.app.rt(), page(kText, 300));
+  RenderCache& cache = engineState(f.app.rt()).cache;
+  cache.close();
+  onDatabase(f.db(), "DROP TABLE compact_caches;");  // the table the older build made alone
+  Params p = page(kText, 300);
+  p.textstyles = styles("fonts/EBGaramond-Regular", 30, 0);
+  EXPECT_EQ(pieces(autoWrappedText(&f.app.rt(), p)), pieces(first));
+  autoWrappedText(&f.app.rt(), page(kText, 310));
+  EXPECT_EQ(rows(f.db(), "caches"), 2);
+  EXPECT_EQ(rows(f.db(), "compact_caches"), 1);  // the new entry's
+}
+
+// A compact form that is damaged, or has lost its entry, is not taken.
+TEST(RenderCache, ACompactFormCountsOnlyWholeAndBesideItsEntry) {
+  const std::pair<const char*, bool> cases[] = {
+      {"UPDATE compact_caches SET form = substr(form, 1, length(form) - 1)", true},
+      {"UPDATE compact_caches SET form = form || x'00'", true},
+      {"UPDATE compact_caches SET form = x'4f544302'", true},  // another version
+      {"UPDATE compact_caches SET form = zeroblob(64)", true},
+      {"UPDATE compact_caches SET form = NULL", true},
+      {"DELETE FROM caches", false},  // the entry is gone: a miss
+  };
+  for (const auto& [damage, replayed] : cases) {
+    SCOPED_TRACE(damage);
+    Fixture f;
+    auto first = autoWrappedText(&f.app.rt(), page(kText, 300));
+    engineState(f.app.rt()).cache.close();
+    onDatabase(f.db(), damage);
+    Params p = page(kText, 300);
+    p.textstyles = styles("fonts/EBGaramond-Regular", 30, 0);
+    auto again = pieces(autoWrappedText(&f.app.rt(), p));
+    ASSERT_FALSE(again.empty());
+    if (replayed)
+      EXPECT_EQ(again, pieces(first));  // from the JSON
+    else
+      EXPECT_EQ(again[0]["font"], "fonts/EBGaramond-Regular");  // laid afresh
   }
 }

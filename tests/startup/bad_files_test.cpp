@@ -282,8 +282,7 @@ TEST(BadFiles, LinksOutOfTheCachesFolderAreNotWrittenThrough) {
   fs::create_symlink(victim, caches(a) / "textcache.db");
   harness::Console console;
   textrender::engineState(a.rt()).cache.open();
-  textrender::engineState(a.rt()).cache.store("k", nlohmann::json::array(), nlohmann::json::array(),
-                                              std::nullopt, true);
+  textrender::engineState(a.rt()).cache.store("k", textrender::CacheEntry{}, std::nullopt, true);
   textrender::engineState(a.rt()).cache.close();
   EXPECT_EQ(read(victim), "precious");
   EXPECT_TRUE(console.contains("kept it as textcache.db.unreadable-")) << console.text();

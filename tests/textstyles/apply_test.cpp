@@ -251,7 +251,7 @@ TEST(TextStateDefaults, StartAsTheCallDefaults) {
   EXPECT_EQ(t.minLineCharCount, 5);
   EXPECT_TRUE(t.isFirstTextInBlock);
   EXPECT_EQ(t.currentRenderedLineIndex, 1);
-  EXPECT_TRUE(t.wrapCache.is_array());
+  EXPECT_TRUE(t.wrapCache.empty());
   // The link colours are the call's own, read from its parameters.
   textrender::Params p;
   EXPECT_EQ(p.hyperlinkFillColor, "0,0,255,0");

@@ -42,6 +42,17 @@ Text::Text(text::FontRegistry& fonts, std::string text, std::string font, double
   relayout();
 }
 
+Text::Text(text::FontRegistry& fonts, std::string text, std::string font, double size,
+           double measuredWidth)
+    : fonts_(&fonts), text_(std::move(text)), font_(std::move(font)), size_(size) {
+  anchorX = 0.5;
+  anchorY = 0.5;
+  lineHeight_ = fonts.metrics(font_).height() * size_;
+  lines_.push_back(text_);
+  measured_ = measuredWidth;
+  lineWidths_.push_back(measured_);
+}
+
 void Text::setText(std::string t) {
   text_ = std::move(t);
   relayout();

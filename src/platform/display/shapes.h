@@ -101,6 +101,10 @@ class Text : public DisplayObject {
  public:
   // Measured and drawn with the faces of `fonts`, which outlives the text.
   Text(text::FontRegistry& fonts, std::string text, std::string font, double size);
+  // A one-line text whose width these faces gave before (a stored layout's),
+  // made without measuring it again.
+  Text(text::FontRegistry& fonts, std::string text, std::string font, double size,
+       double measuredWidth);
   Color fill{1, 1, 1, 1};
 
   const std::string& text() const { return text_; }
