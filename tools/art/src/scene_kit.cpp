@@ -405,47 +405,6 @@ void SceneKit::forest(uint64_t seed, const Surface& s, double x0, double x1, int
   }
 }
 
-void SceneKit::house(double x, double base, double size, const Colour& wall, const Colour& roof,
-                     const Colour& window, bool chimney) {
-  double cx = X(x), b = Y(base), s = S(size);
-  if (chimney) {
-    cairo_rectangle(cr_, cx + s * 0.22, b - s * 1.05, s * 0.12, s * 0.3);
-    setColour(cr_, roof);
-    cairo_fill(cr_);
-  }
-  cairo_rectangle(cr_, cx - s * 0.5, b - s * 0.62, s, s * 0.62);
-  setColour(cr_, wall);
-  cairo_fill(cr_);
-  cairo_move_to(cr_, cx - s * 0.62, b - s * 0.6);
-  cairo_line_to(cr_, cx, b - s * 1.02);
-  cairo_line_to(cr_, cx + s * 0.62, b - s * 0.6);
-  cairo_close_path(cr_);
-  setColour(cr_, roof);
-  cairo_fill(cr_);
-  cairo_rectangle(cr_, cx - s * 0.3, b - s * 0.45, s * 0.2, s * 0.18);
-  cairo_rectangle(cr_, cx + s * 0.1, b - s * 0.45, s * 0.2, s * 0.18);
-  setColour(cr_, window);
-  cairo_fill(cr_);
-}
-
-void SceneKit::church(double x, double base, double size, const Colour& wall, const Colour& roof,
-                      const Colour& window) {
-  double cx = X(x), b = Y(base), s = S(size);
-  house(x, base, size, wall, roof, window);
-  cairo_rectangle(cr_, cx - s * 0.9, b - s * 1.3, s * 0.34, s * 1.3);
-  setColour(cr_, wall);
-  cairo_fill(cr_);
-  cairo_move_to(cr_, cx - s * 0.95, b - s * 1.28);
-  cairo_line_to(cr_, cx - s * 0.73, b - s * 1.75);
-  cairo_line_to(cr_, cx - s * 0.51, b - s * 1.28);
-  cairo_close_path(cr_);
-  setColour(cr_, roof);
-  cairo_fill(cr_);
-  cairo_rectangle(cr_, cx - s * 0.75, b - s * 1.95, s * 0.04, s * 0.22);
-  cairo_rectangle(cr_, cx - s * 0.8, b - s * 1.88, s * 0.14, s * 0.04);
-  cairo_fill(cr_);
-}
-
 void SceneKit::lighthouse(double x, double base, double height, const Colour& body,
                           const Colour& stripe, const Colour& light) {
   double cx = X(x), b = Y(base), hh = S(height);
@@ -583,39 +542,6 @@ void SceneKit::grass(uint64_t seed, const Surface& s, int n, double height, cons
                    Y(base - hh * 0.5), X(x) + S(hh * 0.03), Y(base));
     cairo_close_path(cr_);
   }
-  cairo_fill(cr_);
-}
-
-void SceneKit::road(const std::vector<std::pair<double, double>>& centre, double nearWidth,
-                    double farWidth, const Colour& colour) {
-  // centre runs from near (bottom) to far; width narrows along it. Corner
-  // cutting rounds the bends.
-  std::vector<std::pair<double, double>> pts = centre;
-  for (int pass = 0; pass < 3 && pts.size() > 2; ++pass) {
-    std::vector<std::pair<double, double>> next{pts.front()};
-    for (size_t i = 0; i + 1 < pts.size(); ++i) {
-      auto [ax, ay] = pts[i];
-      auto [bx, by] = pts[i + 1];
-      next.push_back({ax * 0.75 + bx * 0.25, ay * 0.75 + by * 0.25});
-      next.push_back({ax * 0.25 + bx * 0.75, ay * 0.25 + by * 0.75});
-    }
-    next.push_back(pts.back());
-    pts = std::move(next);
-  }
-  const auto& c = pts;
-  size_t n = c.size();
-  std::vector<std::pair<double, double>> left, right;
-  for (size_t i = 0; i < n; ++i) {
-    double t = n > 1 ? static_cast<double>(i) / (n - 1) : 0;
-    double half = (nearWidth + (farWidth - nearWidth) * t) / 2;
-    left.push_back({X(c[i].first) - S(half), Y(c[i].second)});
-    right.push_back({X(c[i].first) + S(half), Y(c[i].second)});
-  }
-  cairo_move_to(cr_, left[0].first, left[0].second);
-  for (size_t i = 1; i < n; ++i) cairo_line_to(cr_, left[i].first, left[i].second);
-  for (size_t i = n; i-- > 0;) cairo_line_to(cr_, right[i].first, right[i].second);
-  cairo_close_path(cr_);
-  setColour(cr_, colour);
   cairo_fill(cr_);
 }
 

@@ -28,6 +28,8 @@ class SceneKit {
   void sky(std::initializer_list<Stop> stops);
   void glow(double x, double y, double r, const Colour& c);
   void disc(double x, double y, double r, const Colour& c);
+  // The sun through air: a soft-edged disc with a hot core and a corona.
+  void sun(double x, double y, double r, const Colour& c);
   void crescent(double x, double y, double r, const Colour& c, double turn = 0.35);
   void rays(double x, double y, int n, double spread, double direction, const Colour& c);
   void stars(uint64_t seed, int n, double maxY, const Colour& c);
@@ -56,10 +58,17 @@ class SceneKit {
                    uint64_t seed);
   void forest(uint64_t seed, const Surface& s, double x0, double x1, int n, double height,
               const Colour& c, int kind);  // kind 0 pines, 1 round, 2 cypress
+  // A cottage of plaster and tile, its gable end toward the viewer and its
+  // long wall in shade on the side away from the light. A light window
+  // colour glows as a lamp inside; a dark one holds the sky.
   void house(double x, double base, double size, const Colour& wall, const Colour& roof,
              const Colour& window, bool chimney = false);
   void church(double x, double base, double size, const Colour& wall, const Colour& roof,
               const Colour& window);
+  // A person `height` tall standing at (x, base); step 0 stands, 1 strides;
+  // facing -1 or 1 turns the near arm toward that side.
+  void figure(double x, double base, double height, const Colour& coat, const Colour& skin,
+              double step = 0, double facing = 1);
   void lighthouse(double x, double base, double height, const Colour& body, const Colour& stripe,
                   const Colour& light);
   void boat(double x, double y, double size, const Colour& hull, const Colour& sail);
@@ -67,8 +76,13 @@ class SceneKit {
   void flowers(uint64_t seed, double y0, double y1, int n, double size,
                const std::vector<Colour>& colours);
   void grass(uint64_t seed, const Surface& s, int n, double height, const Colour& c);
+  // A painted dirt road along the centre line (near to far), narrowing from
+  // nearWidth to farWidth: ruts, pebbles, shaded verges, grass over its edges.
   void road(const std::vector<std::pair<double, double>>& centre, double nearWidth, double farWidth,
             const Colour& c);
+  // The same band in one flat fill.
+  void ribbon(const std::vector<std::pair<double, double>>& centre, double nearWidth,
+              double farWidth, const Colour& c);
   // A stone bridge parallel to the picture from x0 to x1, its feet on the
   // water line `base`, its deck `height` above it, one arch of width `span`
   // and rise `rise` standing on the water. Its reflection is drawn apart, before
@@ -151,6 +165,17 @@ class SceneKit {
   // current clip; stretch < 1 draws the grain out vertically.
   void relief(double x0, double y0, double x1, double y1, const Colour& c, uint64_t seed,
               double detail, double stretch);
+
+  // The walls, roof and windows of house(), drawn on cr_ (pixels).
+  void houseBody(double cx, double b, double s, double dir, double fw, double wh, double gd,
+                 double ox, double oy, const Colour& wall, const Colour& roof, const Colour& window,
+                 bool chimney, Rng& rng);
+
+  // The outline (pixels) of a band along the centre line, its bends rounded;
+  // mid, when given, receives the rounded centre line.
+  std::vector<Pt> ribbonEdges(const std::vector<std::pair<double, double>>& centre,
+                              double nearWidth, double farWidth,
+                              std::vector<Pt>* mid = nullptr) const;
 
   // The bridge's silhouette as the current path: deck, ends, the arch cut out.
   void bridgeOutline(double x0, double x1, double base, double height, double span, double rise);

@@ -28,7 +28,7 @@ double bellish(Rng& rng) {
 void gratitude(K& k) {
   k.sky({{0, hex("#3d6f95")}, {0.45, hex("#9fc3d6")}, {0.62, hex("#f6e2b3")}, {1, hex("#f3c97a")}});
   k.glow(0.66, 0.5, 0.55, hex("#fff1c9", 0.9));
-  k.disc(0.66, 0.5, 0.06, hex("#fff8e4"));
+  k.sun(0.66, 0.5, 0.06, hex("#fff8e4"));
   k.cloud(0.25, 0.3, 0.22, hex("#ffffff", 0.55), 3);
   k.cloud(0.85, 0.2, 0.16, hex("#ffffff", 0.45), 4);
   k.hills(11, 0.58, 0.04, 1.2, hex("#b9c7a8"), hex("#d9cfa0"));
@@ -48,7 +48,7 @@ void giftOfToday(K& k) {
          {0.58, hex("#f4c7a6")},
          {0.64, hex("#fde3bf")}});
   k.glow(0.5, 0.63, 0.6, hex("#ffe2b0", 0.95));
-  k.disc(0.5, 0.63, 0.085, hex("#fff3da"));
+  k.sun(0.5, 0.63, 0.085, hex("#fff3da"));
   k.cloud(0.2, 0.42, 0.3, hex("#f9d3c1", 0.6), 21);
   k.cloud(0.78, 0.36, 0.26, hex("#f6cbbb", 0.55), 22);
   k.cloud(0.6, 0.2, 0.2, hex("#c3c6de", 0.45), 23);
@@ -58,23 +58,128 @@ void giftOfToday(K& k) {
   k.birds(26, 0.7, 0.3, 3, 0.012, hex("#2f3d56", 0.7));
 }
 
-// 3 Rest: an evening lake with reeds and a hammock between two trees.
+// 3 Rest: an evening lake, the sun going down behind the far hills; a
+// hammock hangs between two trees on the bank, a lantern lit above it, reeds
+// at the water's edge.
 void rest(K& k) {
   k.sky({{0, hex("#34557a")}, {0.4, hex("#a9b7d3")}, {0.6, hex("#f2d2c4")}});
-  k.glow(0.3, 0.55, 0.4, hex("#ffe6cf", 0.7));
+  k.glow(0.3, 0.5, 0.42, hex("#ffe2c4", 0.75));
+  k.sun(0.3, 0.505, 0.035, hex("#fff2dc"));
+  k.cloudMass(0.7, 0.3, 0.34, 0.06, hex("#f8dcd4", 0.75), hex("#9a9cc0"), 35, 0.7);
+  k.cloudMass(0.2, 0.2, 0.2, 0.04, hex("#f2d8d8", 0.5), hex("#a2a6c6"), 36, 0.7);
   k.hills(31, 0.52, 0.06, 1.1, hex("#8d9cbc"), hex("#a9b2c9"), true);
-  k.water(0.58, hex("#e7cfc9"), hex("#6f84a8"), hex("#ffffff", 0.6), 32);
+  k.mistWisps(0.565, 0.02, hex("#f6e0da", 0.55), 37, 26);
+  k.water(0.58, hex("#e7cfc9"), hex("#6f84a8"), hex("#fff0e0", 0.7), 32);
+  k.reflection(0.3, 0.585, 0.05, 0.2, hex("#ffe8d2", 0.5));
   auto bank = k.hills(33, 0.82, 0.04, 0.8, hex("#5b7a6a"), hex("#3e5a4f"));
-  k.roundTree(0.62, bank(0.62) + 0.01, 0.34, hex("#4a6b5a"), hex("#3a4c44"));
-  k.roundTree(0.86, bank(0.86) + 0.01, 0.3, hex("#4a6b5a"), hex("#3a4c44"));
   cairo_t* cr = k.cr();
-  cairo_move_to(cr, k.X(0.63), k.Y(bank(0.63) - 0.14));
-  cairo_curve_to(cr, k.X(0.7), k.Y(bank(0.7) - 0.04), k.X(0.79), k.Y(bank(0.79) - 0.04), k.X(0.855),
-                 k.Y(bank(0.855) - 0.13));
-  cairo_set_line_width(cr, k.S(0.012));
-  setColour(cr, hex("#e8d7b4"));
+  Rng rng(38);
+  // Reeds along the water's edge, leaning a little, their heads dark.
+  k.layer(0.0006, 1.0, [&](cairo_t* c) {
+    for (int i = 0; i < 120; ++i) {
+      double x = rng.uniform(-0.02, 0.3) + (rng.below(4) == 0 ? 0.72 : 0);
+      double b = bank(x) + 0.012, hgt = rng.uniform(0.05, 0.13), lean = rng.uniform(-0.15, 0.25);
+      std::vector<K::Pt> stem;
+      for (int j = 0; j <= 6; ++j) {
+        double t = j / 6.0;
+        stem.push_back({k.X(x) + k.S(hgt * lean * t * t), k.Y(b - hgt * t)});
+      }
+      setColour(c, mix(hex("#2e4638"), hex("#7a8a5a"), rng.uniform(0, 0.6)));
+      K::taperedLine(c, stem, k.S(0.0028), k.S(0.0008));
+      if (rng.below(3) == 0) {
+        const auto& top = stem[5];
+        K::dab(c, top.x, top.y, k.S(0.0035), k.S(0.011), lean * 0.6, hex("#5a3e2c"), 0.7);
+      }
+    }
+  });
+  // The two trees and the hammock between them.
+  double x1 = 0.42, x2 = 0.64;
+  k.roundTree(x1, bank(x1) + 0.012, 0.42, hex("#4a6b5a"), hex("#3a4c44"));
+  k.roundTree(x2, bank(x2) + 0.012, 0.38, hex("#4f6f5a"), hex("#3a4c44"));
+  double ay = bank(x1) - 0.13, by = bank(x2) - 0.12;
+  // Its shadow on the grass.
+  k.layer(0.006, 1.0, [&](cairo_t* c) {
+    K::dab(c, k.X((x1 + x2) / 2 + 0.02), k.Y(bank((x1 + x2) / 2) + 0.03), k.X(0.08), k.S(0.012), 0,
+           hex("#1c2a28", 0.45), 0.3);
+  });
+  // The cords fan out from each trunk to the ends of the cloth.
+  double c1 = x1 + 0.04, c2 = x2 - 0.04, sag = 0.05;
+  auto edgeY = [&](double x, double extra) {
+    double t = (x - c1) / (c2 - c1);
+    return ay + (by - ay) * t + (sag + extra) * 4 * t * (1 - t);
+  };
+  cairo_set_line_width(cr, k.S(0.0016));
+  setColour(cr, hex("#e6d8bc", 0.85));
+  for (int i = 0; i < 5; ++i) {
+    double u = (i - 2) * 0.006;
+    cairo_move_to(cr, k.X(x1 + 0.004), k.Y(ay - 0.004));
+    cairo_line_to(cr, k.X(c1), k.Y(edgeY(c1, 0) + u));
+    cairo_move_to(cr, k.X(x2 - 0.004), k.Y(by - 0.004));
+    cairo_line_to(cr, k.X(c2), k.Y(edgeY(c2, 0) + u));
+  }
   cairo_stroke(cr);
-  k.grass(34, bank, 120, 0.08, hex("#2f4a40", 0.9));
+  // The cloth: a sling, its upper edge catching the evening light, striped
+  // along its length, the underside in shade.
+  auto sling = [&](double top, double bottom) {
+    cairo_move_to(cr, k.X(c1), k.Y(edgeY(c1, 0) + top));
+    for (int i = 1; i <= 30; ++i) {
+      double x = c1 + (c2 - c1) * i / 30.0;
+      cairo_line_to(cr, k.X(x), k.Y(edgeY(x, 0) + top));
+    }
+    for (int i = 30; i >= 0; --i) {
+      double x = c1 + (c2 - c1) * i / 30.0;
+      double t = i / 30.0;
+      cairo_line_to(cr, k.X(x), k.Y(edgeY(x, 0.02 * 4 * t * (1 - t)) + bottom));
+    }
+    cairo_close_path(cr);
+  };
+  sling(-0.012, 0.012);
+  setPattern(cr, linear(0, k.Y(ay - 0.01), 0, k.Y(ay + sag + 0.04),
+                        {{0, hex("#f2e2c4")}, {0.5, hex("#d8bf98")}, {1, hex("#8a7664")}}));
+  cairo_fill(cr);
+  for (int s = 0; s < 3; ++s) {
+    double off = -0.004 + s * 0.007;
+    cairo_move_to(cr, k.X(c1), k.Y(edgeY(c1, 0) + off));
+    for (int i = 1; i <= 30; ++i) {
+      double x = c1 + (c2 - c1) * i / 30.0, t = i / 30.0;
+      cairo_line_to(cr, k.X(x), k.Y(edgeY(x, 0.01 * 4 * t * (1 - t) * s) + off));
+    }
+    cairo_set_line_width(cr, k.S(0.0035));
+    setColour(cr, hex(s == 1 ? "#b85a46" : "#5a7a94", 0.6));
+    cairo_stroke(cr);
+  }
+  // Light along the upper edge, from the low sun on the left.
+  cairo_move_to(cr, k.X(c1), k.Y(edgeY(c1, 0) - 0.012));
+  for (int i = 1; i <= 30; ++i) {
+    double x = c1 + (c2 - c1) * i / 30.0;
+    cairo_line_to(cr, k.X(x), k.Y(edgeY(x, 0) - 0.012));
+  }
+  cairo_set_line_width(cr, k.S(0.003));
+  setColour(cr, hex("#fff4e0", 0.7));
+  cairo_stroke(cr);
+  // A lantern hung from the near tree, lit for the evening.
+  double lx = x1 + 0.03, ly = bank(x1) - 0.21;
+  cairo_move_to(cr, k.X(lx), k.Y(ly - 0.04));
+  cairo_line_to(cr, k.X(lx), k.Y(ly - 0.012));
+  cairo_set_line_width(cr, k.S(0.0015));
+  setColour(cr, hex("#2a2420"));
+  cairo_stroke(cr);
+  k.glow(lx, ly, 0.08, hex("#ffcf80", 0.35));
+  k.glow(lx, ly, 0.025, hex("#fff0c0", 0.7));
+  cairo_rectangle(cr, k.X(lx) - k.S(0.006), k.Y(ly) - k.S(0.011), k.S(0.012), k.S(0.022));
+  setColour(cr, hex("#ffe6a8"));
+  cairo_fill(cr);
+  cairo_rectangle(cr, k.X(lx) - k.S(0.008), k.Y(ly) - k.S(0.014), k.S(0.016), k.S(0.004));
+  cairo_rectangle(cr, k.X(lx) - k.S(0.008), k.Y(ly) + k.S(0.01), k.S(0.016), k.S(0.004));
+  setColour(cr, hex("#2a2420"));
+  cairo_fill(cr);
+  k.brushOver(bank, hex("#4c6a5a"), 39, 1.0, 0.2, 1.5);
+  for (int i = 0; i < 4; ++i)
+    k.grass(
+        340 + i, [i](double) { return 0.86 + i * 0.04; }, 150, 0.02 + i * 0.008,
+        hex(i % 2 ? "#2f4a40" : "#6f8e70", 0.5));
+  k.grass(34, bank, 140, 0.035, hex("#2f4a40", 0.8));
+  k.glow(0.72, 0.93, 0.12, hex("#ffd890", 0.06));
 }
 
 // 4 Worry: birds rising over hills as the clouds break.
@@ -183,31 +288,72 @@ void joy(K& k) {
   k.birds(68, 0.5, 0.18, 3, 0.012, hex("#2f5e7d", 0.7));
 }
 
-// 7 The People I Met: a small village on the hills, paths between the houses.
+// 7 The People I Met: a village on its hill in the late afternoon; on the
+// road that winds up to it two neighbours have stopped to greet each other,
+// and others are on their way.
 void people(K& k) {
-  k.sky({{0, hex("#4a6f93")}, {0.45, hex("#b4c8d8")}, {0.7, hex("#f5e6d2")}});
-  k.glow(0.8, 0.5, 0.4, hex("#ffeccc", 0.8));
-  k.cloud(0.35, 0.24, 0.26, hex("#ffffff", 0.6), 71);
-  k.hills(72, 0.56, 0.05, 1.0, hex("#a9b9bf"), hex("#c3ccc6"));
-  auto town = k.hills(73, 0.68, 0.04, 0.7, hex("#c7b58f"), hex("#d6c39a"));
-  const char* walls[] = {"#f3e6d3", "#eed7bd", "#f6efe3", "#e9cfb5"};
-  const char* roofs[] = {"#b9654f", "#a65a4a", "#c27a55", "#9c5b52"};
-  for (int i = 0; i < 9; ++i) {
-    double x = 0.12 + i * 0.09 + (i % 3) * 0.01;
-    k.house(x, town(x) + 0.02, 0.05 + (i % 2) * 0.01, hex(walls[i % 4]), hex(roofs[i % 4]),
-            hex("#6b5a4f"), i % 3 == 0);
+  k.sky({{0, hex("#3f6489")}, {0.42, hex("#a9bfd2")}, {0.66, hex("#f4e2c8")}});
+  k.glow(0.8, 0.46, 0.45, hex("#ffe8c4", 0.75));
+  k.cloudMass(0.3, 0.27, 0.3, 0.09, hex("#ffffff", 0.85), hex("#a9b4cc"), 71);
+  k.cloudMass(0.72, 0.17, 0.2, 0.06, hex("#fff6ea", 0.7), hex("#b2b8cf"), 77);
+  k.hills(72, 0.55, 0.06, 1.0, hex("#9fb2c2"), hex("#bcc8cc"));
+  k.mistWisps(0.57, 0.03, hex("#f4ece0", 0.5), 78, 30);
+  auto town = k.hills(73, 0.66, 0.04, 0.7, hex("#b6b888"), hex("#a9a878"));
+  // The back of the village, up the hill: small roofs among trees, in haze.
+  const char* walls[] = {"#f3e6d3", "#eed7bd", "#f6efe3", "#e9cfb5", "#f1dcc0"};
+  const char* roofs[] = {"#b9654f", "#a65a4a", "#c27a55", "#9c5b52", "#b06048"};
+  k.forest(79, town, 0.02, 0.98, 14, 0.055, hex("#7f9466"), 1);
+  for (int i = 0; i < 8; ++i) {
+    double x = 0.08 + i * 0.115 + (i % 3) * 0.012;
+    if (x > 0.5 && x < 0.62) continue;  // the church stands there
+    k.house(x, town(x) + 0.018, 0.038 + (i % 2) * 0.006,
+            mix(hex(walls[i % 5]), hex("#c8d0d4"), 0.2),
+            mix(hex(roofs[i % 5]), hex("#b0a8b0"), 0.2), hex("#5e5a5e"), i % 3 == 1);
   }
-  k.church(0.56, town(0.56) + 0.02, 0.065, hex("#f6efe3"), hex("#a65a4a"), hex("#6b5a4f"));
-  auto near = k.hills(74, 0.84, 0.04, 0.6, hex("#9bb27a"), hex("#7e9a62"));
-  k.road({{0.5, 1.02}, {0.46, 0.92}, {0.52, 0.84}, {0.48, 0.76}}, 0.14, 0.02, hex("#e3d4b2"));
-  k.forest(75, near, 0.02, 0.3, 4, 0.12, hex("#6b8a55"), 1);
-  k.forest(76, near, 0.72, 0.98, 3, 0.12, hex("#6b8a55"), 1);
+  k.church(0.56, town(0.56) + 0.02, 0.062, hex("#f6efe3"), hex("#a65a4a"), hex("#6b5a4f"));
+  // The nearer houses, either side of where the road comes in.
+  auto lane = k.hills(74, 0.76, 0.025, 0.6, hex("#a7b47a"), hex("#8ea066"));
+  k.brushOver(lane, hex("#9aab70"), 741, 0.6, 0, 1.3);
+  const double front[][2] = {{0.2, 0.074}, {0.33, 0.064}, {0.68, 0.07}, {0.84, 0.08}};
+  for (int i = 0; i < 4; ++i) {
+    double x = front[i][0];
+    k.house(x, lane(x) + 0.022, front[i][1], hex(walls[(i + 2) % 5]), hex(roofs[(i + 1) % 5]),
+            hex("#5a4e48"), i % 2 == 0);
+  }
+  k.roundTree(0.43, lane(0.43) + 0.02, 0.13, hex("#6f8b55"), hex("#4e4a3a"));
+  k.cypress(0.6, lane(0.6) + 0.02, 0.16, hex("#4f6e48"));
+  k.cypress(0.625, lane(0.625) + 0.02, 0.12, hex("#4f6e48"));
+  // The meadow in front, and the road winding up from the viewer.
+  auto near = k.hills(75, 0.86, 0.03, 0.6, hex("#8fa86a"), hex("#6f8c50"));
+  k.brushOver(near, hex("#7f9a5e"), 751, 1.0);
+  k.brushOver(near, hex("#90a866"), 752, 1.0, 0.3, 1.4);
+  for (int i = 0; i < 4; ++i)
+    k.grass(
+        753 + i, [i](double) { return 0.88 + i * 0.035; }, 160, 0.02 + i * 0.008,
+        hex(i % 2 ? "#5f7e46" : "#a3b878", 0.55));
+  k.grass(76, near, 160, 0.025, hex("#5a7a44", 0.7));
+  k.road({{0.44, 1.02},
+          {0.5, 0.92},
+          {0.46, 0.84},
+          {0.52, 0.79},
+          {0.5, lane(0.5) + 0.01},
+          {0.55, town(0.55) + 0.03}},
+         0.2, 0.008, hex("#dccaa4"));
+  // People on the road: two stopped face to face, one coming down from the
+  // village, a mother and child walking up.
+  k.figure(0.475, 0.865, 0.085, hex("#5d6f8e"), hex("#e0b89a"), 0, 1);
+  k.figure(0.512, 0.86, 0.08, hex("#a8543e"), hex("#c99a7a"), 0, -1);
+  k.figure(0.505, 0.79, 0.045, hex("#6c7a58"), hex("#dcb496"), 0.8, 1);
+  k.figure(0.45, 0.968, 0.09, hex("#8a6a8e"), hex("#e4bc9e"), 0.7, 1);
+  k.figure(0.473, 0.97, 0.052, hex("#d0a24a"), hex("#e4bc9e"), 0.9, -1);
+  k.roundTree(0.06, near(0.06) + 0.03, 0.4, hex("#5e7f4c"), hex("#4a4436"));
+  k.roundTree(0.95, near(0.95) + 0.03, 0.36, hex("#5e7f4c"), hex("#4a4436"));
 }
 
 // 8 Work: a farm with ploughed rows and a barn.
 void work(K& k) {
   k.sky({{0, hex("#3e6a8f")}, {0.5, hex("#a7c4d5")}, {0.7, hex("#efe9d8")}});
-  k.disc(0.82, 0.3, 0.05, hex("#fff6dc"));
+  k.sun(0.82, 0.3, 0.05, hex("#fff6dc"));
   k.glow(0.82, 0.3, 0.3, hex("#fff3d0", 0.6));
   k.cloud(0.3, 0.28, 0.3, hex("#ffffff", 0.7), 81);
   k.hills(82, 0.56, 0.05, 1.0, hex("#a9bdb2"), hex("#c0cfb8"));
@@ -309,7 +455,7 @@ void earth(K& k) {
                                                      {0.46, 0.8}, {0.54, 0.7},
                                                      {0.5, 0.62}, {0.53, second(0.53) + 0.004}};
   const Colour water = hex("#8fc5d9");
-  k.road(river, 0.2, 0.006, water);
+  k.ribbon(river, 0.2, 0.006, water);
   auto mid = k.hills(103, 0.74, 0.03, 0.7, hex("#5c9670"), hex("#6aa476"));
   k.forest(104, mid, 0.0, 0.4, 10, 0.07, hex("#3f7a58"), 0);
   k.forest(109, mid, 0.64, 1.0, 9, 0.07, hex("#3f7a58"), 0);
@@ -322,7 +468,7 @@ void earth(K& k) {
   cairo_line_to(cr, k.X(1), k.Y(1.01));
   cairo_close_path(cr);
   cairo_clip(cr);
-  k.road(river, 0.2, 0.006, water);
+  k.ribbon(river, 0.2, 0.006, water);
   cairo_restore(cr);
   auto near = k.hills(105, 0.9, 0.03, 0.6, hex("#4f8a5e"), hex("#3d744d"));
   k.forest(106, near, 0.0, 0.3, 5, 0.16, hex("#2f6246"), 0);
@@ -514,7 +660,7 @@ void hope(K& k) {
   k.sky({{0, hex("#345f8c")}, {0.4, hex("#96b7d4")}, {0.58, hex("#fbe1b5")}});
   k.rays(0.56, 0.5, 11, 2.4, -M_PI / 2, hex("#fff1cf", 0.35));
   k.glow(0.56, 0.5, 0.5, hex("#fff0c8", 0.95));
-  k.disc(0.56, 0.5, 0.07, hex("#fffaf0"));
+  k.sun(0.56, 0.5, 0.07, hex("#fffaf0"));
   auto far = k.hills(151, 0.52, 0.12, 1.0, hex("#a58fab"), hex("#c5aab6"), true);
   k.caps(far, 0.02, hex("#fbe4cf"), 0.46);
   k.hills(152, 0.64, 0.07, 0.8, hex("#7d7096"), hex("#8e7f9e"));
@@ -546,7 +692,7 @@ void family(K& k) {
 void friendship(K& k) {
   k.sky({{0, hex("#3f5a86")}, {0.4, hex("#d99fa4")}, {0.62, hex("#f8cf9a")}});
   k.glow(0.5, 0.62, 0.5, hex("#ffe0a8", 0.9));
-  k.disc(0.5, 0.62, 0.07, hex("#fff2d2"));
+  k.sun(0.5, 0.62, 0.07, hex("#fff2d2"));
   k.cloud(0.2, 0.35, 0.3, hex("#f3b9ad", 0.6), 171);
   k.cloud(0.8, 0.3, 0.28, hex("#eeb0a8", 0.55), 172);
   k.hills(173, 0.64, 0.04, 0.9, hex("#b87c88"), hex("#c48c8f"));
@@ -602,7 +748,7 @@ void smallThings(K& k) {
 void timeScene(K& k) {
   k.sky({{0, hex("#3f5f8a")}, {0.45, hex("#d8b9a6")}, {0.65, hex("#f7d7a4")}});
   k.glow(0.3, 0.5, 0.5, hex("#ffe6b5", 0.9));
-  k.disc(0.3, 0.5, 0.06, hex("#fff4da"));
+  k.sun(0.3, 0.5, 0.06, hex("#fff4da"));
   const char* tops[] = {"#e2b38a", "#d79b6c", "#c7845a", "#a9643f"};
   const char* bottoms[] = {"#e9c29a", "#dfab7a", "#b8744e", "#955637"};
   const double bases[] = {0.6, 0.7, 0.82, 0.93}, amps[] = {0.06, 0.07, 0.06, 0.04},
@@ -1077,30 +1223,167 @@ void consolation(K& k) {
   k.bokeh(248, 16, 0.3, 0.8, 0.025, hex("#fffbe0", 0.7));
 }
 
-// 25 Service: a small harbour, fishing boats in the morning.
+// 25 Service: a small harbour in the morning; at the end of the jetty a
+// fisherman hands a basket down to the one in the boat below.
 void service(K& k) {
   k.sky({{0, hex("#3a6a92")}, {0.45, hex("#a7c7dc")}, {0.6, hex("#f2e6d0")}});
-  k.disc(0.2, 0.38, 0.05, hex("#fff7e0"));
   k.glow(0.2, 0.38, 0.35, hex("#fff0c8", 0.7));
-  k.cloud(0.65, 0.25, 0.3, hex("#ffffff", 0.7), 251);
+  k.sun(0.2, 0.38, 0.045, hex("#fff7e0"));
+  k.cloudMass(0.68, 0.24, 0.3, 0.08, hex("#ffffff", 0.85), hex("#aab8cc"), 251);
+  k.cloudMass(0.38, 0.13, 0.16, 0.04, hex("#ffffff", 0.55), hex("#b4c0d2"), 254);
   auto coast = k.hills(252, 0.56, 0.06, 0.9, hex("#9db7a8"), hex("#aec3ac"));
+  k.forest(255, coast, 0.55, 1.0, 9, 0.045, hex("#7d9a80"), 1);
+  const char* walls[] = {"#f4ead8", "#e9d3b6", "#f2e2ca", "#e4cdb4"};
   for (int i = 0; i < 6; ++i) {
-    double x = 0.62 + i * 0.06;
-    k.house(x, coast(x) + 0.02, 0.04, hex(i % 2 ? "#f4ead8" : "#e9d3b6"), hex("#b26a52"),
-            hex("#6b5a4f"));
+    double x = 0.6 + i * 0.065 + (i % 2) * 0.01;
+    k.house(x, coast(x) + 0.02, 0.042 + (i % 3) * 0.006, hex(walls[i % 4]), hex("#b26a52"),
+            hex("#6b6460"), i % 2 == 1);
   }
   k.water(0.6, hex("#a9c9d8"), hex("#3f7596"), hex("#ffffff", 0.7), 253);
-  k.boat(0.3, 0.74, 0.09, hex("#b5524a"), hex("#f6efe2"));
-  k.boat(0.5, 0.8, 0.1, hex("#3f5f7f"), hex("#f3e2c4"));
-  k.boat(0.7, 0.7, 0.07, hex("#d9a34e"), hex("#ffffff"));
+  k.boat(0.24, 0.71, 0.08, hex("#b5524a"), hex("#f6efe2"));
+  k.boat(0.4, 0.665, 0.055, hex("#d9a34e"), hex("#ffffff"));
   cairo_t* cr = k.cr();
-  cairo_rectangle(cr, k.X(0.8), k.Y(0.86), k.X(0.22), k.S(0.02));
-  setColour(cr, hex("#6b5442"));
-  cairo_fill(cr);
-  for (int i = 0; i < 4; ++i) {
-    cairo_rectangle(cr, k.X(0.82 + i * 0.05), k.Y(0.86), k.S(0.008), k.S(0.14));
+  Rng rng(256);
+  // The jetty runs out from the right, its deck a little above the water.
+  auto deckY = [](double x) { return 0.8 + (x - 0.5) * 0.08; };
+  double end = 0.5, deck = 0.016;
+  // Reflections of the posts first, broken by the ripples.
+  k.layer(0.002, 1.0, [&](cairo_t* c) {
+    for (double x = end + 0.01; x < 1.05; x += 0.055) {
+      double y = k.Y(deckY(x) + deck);
+      for (int j = 0; j < 9; ++j) {
+        double t = j / 9.0;
+        K::dab(c, k.X(x) + k.S(0.006) * std::sin(j * 2.1), y + k.S(0.055) + k.S(0.01) * j,
+               k.S(0.007), k.S(0.004), 0, hex("#2c3e4c", 0.35 * (1 - t)), 0.5);
+      }
+    }
+  });
+  for (double x = end + 0.01; x < 1.05; x += 0.055) {
+    double y = k.Y(deckY(x) + deck);
+    cairo_rectangle(cr, k.X(x) - k.S(0.006), y - k.S(0.005), k.S(0.012), k.S(0.06));
+    setPattern(cr, linear(k.X(x) - k.S(0.006), 0, k.X(x) + k.S(0.006), 0,
+                          {{0, hex("#7a6250")}, {1, hex("#3e3028")}}));
+    cairo_fill(cr);
+    // The water line darkens the wood.
+    cairo_rectangle(cr, k.X(x) - k.S(0.006), y + k.S(0.038), k.S(0.012), k.S(0.017));
+    setColour(cr, hex("#22302c", 0.5));
+    cairo_fill(cr);
   }
+  // The deck, seen from a little above: planks across it, each a shade
+  // apart, wider toward the viewer; its edge beam in shadow below.
+  auto depth = [&](double x) { return 0.014 + 0.05 * (x - end) / (1.02 - end); };
+  cairo_move_to(cr, k.X(end), k.Y(deckY(end)));
+  cairo_line_to(cr, k.X(1.02), k.Y(deckY(1.02)));
+  cairo_line_to(cr, k.X(1.02), k.Y(deckY(1.02) + deck));
+  cairo_line_to(cr, k.X(end), k.Y(deckY(end) + deck));
+  cairo_close_path(cr);
+  setPattern(cr, linear(0, k.Y(deckY(end)), 0, k.Y(deckY(end) + deck),
+                        {{0, hex("#5a4638")}, {1, hex("#3a2e28")}}));
   cairo_fill(cr);
+  for (double x = end; x < 1.02;) {
+    double step = 0.006 + 0.01 * (x - end) / (1.02 - end);
+    double x1 = std::min(1.02, x + step * 0.9);
+    cairo_move_to(cr, k.X(x), k.Y(deckY(x)));
+    cairo_line_to(cr, k.X(x) + k.S(0.012), k.Y(deckY(x) - depth(x)));
+    cairo_line_to(cr, k.X(x1) + k.S(0.012), k.Y(deckY(x1) - depth(x1)));
+    cairo_line_to(cr, k.X(x1), k.Y(deckY(x1)));
+    cairo_close_path(cr);
+    setPattern(cr, linear(0, k.Y(deckY(x) - depth(x)), 0, k.Y(deckY(x)),
+                          {{0, mix(hex("#a08870"), hex("#d2b896"), rng.uniform())},
+                           {1, mix(hex("#8a7058"), hex("#b89a78"), rng.uniform())}}));
+    cairo_fill(cr);
+    x += step;
+  }
+  // Bollard, a coil of rope and a crate on the deck.
+  {
+    double bx = k.X(0.6), by = k.Y(deckY(0.6) - depth(0.6) * 0.5);
+    K::dab(cr, bx, by - k.S(0.01), k.S(0.008), k.S(0.014), 0, hex("#3a3430"), 0.85);
+    K::dab(cr, bx, by - k.S(0.022), k.S(0.009), k.S(0.004), 0, hex("#6a625a"), 0.8);
+    for (int i = 0; i < 3; ++i)
+      K::dab(cr, k.X(0.7), k.Y(deckY(0.7) - depth(0.7) * 0.5) - k.S(0.004) * i,
+             k.S(0.022 - 0.004 * i), k.S(0.007), 0, hex(i % 2 ? "#d9c49a" : "#b8a070"), 0.75);
+    double cx = k.X(0.82), cy = k.Y(deckY(0.82) - depth(0.82) * 0.4);
+    cairo_rectangle(cr, cx, cy - k.S(0.04), k.S(0.05), k.S(0.04));
+    setPattern(cr, linear(cx, 0, cx + k.S(0.05), 0, {{0, hex("#c09a68")}, {1, hex("#7a5a3a")}}));
+    cairo_fill(cr);
+    cairo_move_to(cr, cx, cy - k.S(0.04));
+    cairo_line_to(cr, cx + k.S(0.012), cy - k.S(0.05));
+    cairo_line_to(cr, cx + k.S(0.062), cy - k.S(0.05));
+    cairo_line_to(cr, cx + k.S(0.05), cy - k.S(0.04));
+    cairo_close_path(cr);
+    setColour(cr, hex("#d8b888"));
+    cairo_fill(cr);
+  }
+  // The rowing boat moored under the jetty's end, its rope to the bollard.
+  double rx = 0.47, ry = 0.87, L = 0.2;
+  k.layer(0.003, 1.0, [&](cairo_t* c) {
+    K::dab(c, k.X(rx), k.Y(ry + 0.03), k.S(L * 0.6), k.S(0.02), -0.04, hex("#1e3446", 0.45), 0.3);
+  });
+  auto hull = [&](double inset) {
+    double hx = k.X(rx), hy = k.Y(ry), hl = k.S(L) / 2 - inset, hw = k.S(0.04) - inset;
+    cairo_move_to(cr, hx - hl, hy);
+    cairo_curve_to(cr, hx - hl * 0.6, hy - hw * 1.1, hx + hl * 0.5, hy - hw * 1.2, hx + hl,
+                   hy - hw * 0.5);
+    cairo_curve_to(cr, hx + hl * 0.9, hy + hw * 0.4, hx + hl * 0.4, hy + hw * 0.9, hx - hl * 0.2,
+                   hy + hw * 0.8);
+    cairo_curve_to(cr, hx - hl * 0.6, hy + hw * 0.7, hx - hl * 0.9, hy + hw * 0.4, hx - hl, hy);
+    cairo_close_path(cr);
+  };
+  // Its side, painted blue and worn, then the dark inside and the lit gunwale.
+  cairo_save(cr);
+  cairo_translate(cr, 0, k.S(0.018));
+  hull(0);
+  cairo_restore(cr);
+  setPattern(cr, linear(0, k.Y(ry) - k.S(0.02), 0, k.Y(ry) + k.S(0.05),
+                        {{0, hex("#5a86a8")}, {1, hex("#2a4a62")}}));
+  cairo_fill(cr);
+  hull(0);
+  setColour(cr, hex("#d8c8a8"));
+  cairo_fill(cr);
+  hull(k.S(0.006));
+  setPattern(cr, linear(0, k.Y(ry) - k.S(0.04), 0, k.Y(ry) + k.S(0.03),
+                        {{0, hex("#5a4434")}, {1, hex("#8a6a4e")}}));
+  cairo_fill(cr);
+  for (double t : {-0.25, 0.15}) {  // thwarts
+    cairo_move_to(cr, k.X(rx) + k.S(L) * t, k.Y(ry) - k.S(0.036));
+    cairo_line_to(cr, k.X(rx) + k.S(L) * t - k.S(0.01), k.Y(ry) + k.S(0.03));
+    cairo_set_line_width(cr, k.S(0.012));
+    setColour(cr, hex("#b49878"));
+    cairo_stroke(cr);
+  }
+  cairo_move_to(cr, k.X(rx + 0.06), k.Y(ry) - k.S(0.015));
+  cairo_curve_to(cr, k.X(rx + 0.1), k.Y(0.86), k.X(0.58), k.Y(0.84), k.X(0.6),
+                 k.Y(deckY(0.6)) - k.S(0.012));
+  cairo_set_line_width(cr, k.S(0.0025));
+  setColour(cr, hex("#d9c49a", 0.9));
+  cairo_stroke(cr);
+  // The two fishermen and the basket passing between them.
+  k.figure(0.522, deckY(0.522) - 0.008, 0.1, hex("#3e5a78"), hex("#d6a888"), 0.2, -1);
+  k.figure(0.458, ry + 0.01, 0.1, hex("#b8583e"), hex("#c99a7a"), 0, 1);
+  // The basket goes down on a short rope from one pair of hands to the other.
+  double hx = 0.522 - 0.022 / k.aspect(), hy = deckY(0.522) - 0.008 - 0.056;
+  double bxF = 0.458 + 0.022 / k.aspect() + 0.004, byF = ry + 0.01 - 0.056 - 0.018;
+  cairo_move_to(cr, k.X(hx), k.Y(hy));
+  cairo_curve_to(cr, k.X(hx - 0.004), k.Y(hy + 0.02), k.X(bxF + 0.006), k.Y(byF - 0.03), k.X(bxF),
+                 k.Y(byF - 0.008));
+  cairo_set_line_width(cr, k.S(0.0022));
+  setColour(cr, hex("#d9c49a", 0.95));
+  cairo_stroke(cr);
+  {
+    cairo_t* c = cr;
+    double bx = k.X(bxF), by = k.Y(byF);
+    cairo_move_to(c, bx - k.S(0.016), by - k.S(0.008));
+    cairo_line_to(c, bx + k.S(0.016), by - k.S(0.008));
+    cairo_line_to(c, bx + k.S(0.012), by + k.S(0.016));
+    cairo_line_to(c, bx - k.S(0.012), by + k.S(0.016));
+    cairo_close_path(c);
+    setPattern(c, linear(bx - k.S(0.016), 0, bx + k.S(0.016), 0,
+                         {{0, hex("#8a6a3a")}, {1, hex("#d8b070")}}));
+    cairo_fill(c);
+    for (int i = 0; i < 4; ++i)
+      K::dab(c, bx + k.S(0.008) * (i - 1.5), by - k.S(0.01), k.S(0.007), k.S(0.004), 0.2,
+             hex(i % 2 ? "#c8d0d8" : "#9aa8b4"), 0.6);
+  }
 }
 
 // 26 Nightfall: the moon rising over a dark lake between pines, the first
@@ -1309,7 +1592,7 @@ void anger(K& k) {
       {{0, hex("#f4dcc0")}, {0.3, hex("#f2c29c")}, {0.5, hex("#e9986f")}, {0.6, hex("#d9785c")}},
       280);
   k.glow(0.26, 0.5, 0.45, hex("#fff0d4", 0.85));
-  k.disc(0.26, 0.5, 0.035, hex("#fff6e4", 0.8));
+  k.sun(0.26, 0.5, 0.035, hex("#fff6e4", 0.8));
   // Long torn streaks of cloud, their undersides lit by the low sun.
   k.mistWisps(0.2, 0.07, hex("#c58a80", 0.55), 2801, 30);
   k.mistWisps(0.215, 0.05, hex("#ffe6cc", 0.7), 2802, 30);
@@ -1390,13 +1673,14 @@ void mercy(K& k) {
   auto mid = k.hills(294, 0.72, 0.05, 0.8, hex("#86ad88"), hex("#9ab98f"));
   k.forest(295, mid, 0.0, 1.0, 16, 0.06, hex("#5f8a66"), 1);
   // The stream comes over the ridge from the hills where the rain fell.
-  k.road({{0.6, 1.02}, {0.66, 0.9}, {0.58, 0.8}, {0.62, mid(0.62) + 0.003}}, 0.12, 0.008,
-         hex("#b7d4dc"));
+  k.ribbon({{0.6, 1.02}, {0.66, 0.9}, {0.58, 0.8}, {0.62, mid(0.62) + 0.003}}, 0.12, 0.008,
+           hex("#b7d4dc"));
   k.hills(296, 0.88, 0.04, 0.6, hex("#6f9a6e"), hex("#557f58"));
   k.birds(297, 0.4, 0.3, 3, 0.012, hex("#ffffff", 0.8));
 }
 
-// 30 Loneliness: one tree in a wide snowy field, a pale winter sky.
+// 30 Loneliness: one bare tree in a wide snowy field at a winter dusk; a
+// single line of footprints crosses the snow, and far off one window is lit.
 void loneliness(K& k) {
   // A cold clear blue, as light as the dark menu button needs, over a rose dusk.
   k.sky({{0, hex("#86b2e2")},
@@ -1404,47 +1688,205 @@ void loneliness(K& k) {
          {0.45, hex("#d5b2d2")},
          {0.58, hex("#eebcb4")},
          {0.65, hex("#f4d0c0")}});
-  k.glow(0.3, 0.55, 0.3, hex("#ffe6d6", 0.7));
-  k.hills(301, 0.6, 0.05, 0.8, hex("#b5c2d2"), hex("#c6d1dd"));
-  auto g = k.hills(302, 0.7, 0.02, 0.5, hex("#e4e6f2"), hex("#c3cde0"));
-  k.bareTree(0.66, g(0.66) + 0.005, 0.3, hex("#5a6778"), 303);
-  k.snow(304, 120, hex("#ffffff", 0.9));
-  k.birds(305, 0.3, 0.32, 1, 0.012, hex("#7b8797", 0.8));
+  k.glow(0.28, 0.58, 0.32, hex("#ffe6d6", 0.7));
+  k.sun(0.28, 0.6, 0.03, hex("#fff0e4", 0.9));
+  k.mistWisps(0.5, 0.06, hex("#f6d8d8", 0.5), 306, 24);
+  k.hills(301, 0.6, 0.05, 0.8, hex("#aab6cc"), hex("#c2cbdb"));
+  // The far wood, a low line of pines lost in the cold air.
+  auto wood = k.hills(307, 0.64, 0.012, 1.4, hex("#b8bfd4"), hex("#c8cfe0"));
+  k.forest(308, wood, 0.0, 0.45, 12, 0.05, hex("#98a2bc", 0.7), 0);
+  k.forest(310, wood, 0.72, 1.0, 9, 0.04, hex("#98a2bc", 0.6), 0);
+  k.mistWisps(0.64, 0.02, hex("#e8e4ee", 0.6), 311, 20);
+  auto g = k.hills(302, 0.69, 0.02, 0.5, hex("#eae8f2"), hex("#c3cde0"));
+  cairo_t* cr = k.cr();
+  Rng rng(309);
+  // The snow: blue shade in the hollows of the drifts, their crests lit rose
+  // by the low sun, a glitter of crystals nearer the viewer.
+  k.layer(0.003, 1.0, [&](cairo_t* c) {
+    for (int i = 0; i < 260; ++i) {
+      double t = std::pow(rng.uniform(), 1.3), y = 0.7 + 0.3 * t;
+      double x = rng.uniform(-0.1, 1.1), len = 0.05 + 0.25 * t * rng.uniform(0.5, 1.2);
+      bool shade = rng.below(5) < 3;
+      Colour col =
+          shade ? hex("#8a94c4", rng.uniform(0.12, 0.25)) : hex("#fff0ea", rng.uniform(0.25, 0.5));
+      K::dab(c, k.X(x), k.Y(y), k.X(len) / 2, k.S(0.004 + 0.02 * t) * rng.uniform(0.5, 1),
+             rng.uniform(-0.03, 0.03), col, 0.2);
+    }
+  });
+  k.layer(0.0006, 1.0, [&](cairo_t* c) {
+    for (int i = 0; i < 500; ++i) {
+      double t = rng.uniform(), y = 0.7 + 0.3 * t * t;
+      double r = k.S(0.0006 + 0.0018 * t * t);
+      K::dab(c, k.X(rng.uniform()), k.Y(y), r, r, 0, hex("#ffffff", rng.uniform(0.4, 0.9)), 0.5);
+    }
+  });
+  // The far cottage, one window lit.
+  k.house(0.36, g(0.36) + 0.006, 0.04, hex("#c8c4d4"), hex("#7a7088"), hex("#ffd48a"), true);
+  k.glow(0.355, g(0.36) - 0.012, 0.03, hex("#ffcf88", 0.35));
+  // The tree, its long shadow stretched over the snow away from the sun.
+  double tx = 0.6, tb = g(tx) + 0.03;
+  k.layer(0.003, 1.0, [&](cairo_t* c) {
+    std::vector<K::Pt> shadow;
+    for (int i = 0; i <= 20; ++i) {
+      double t = i / 20.0;
+      shadow.push_back({k.X(tx + 0.36 * t), k.Y(tb + 0.045 * t * (0.6 + 0.4 * t))});
+    }
+    setColour(c, hex("#6a74a8", 0.35));
+    K::strokeAlong(
+        c, shadow, [&](double t) { return k.S(0.012 + 0.04 * t) * (1 - t * t * t); }, false);
+  });
+  k.bareTree(tx, tb, 0.36, hex("#4e5a6c"), 303);
+  // Snow lying in the crooks of the branches and at the foot.
+  k.layer(0.001, 1.0, [&](cairo_t* c) {
+    K::dab(c, k.X(tx), k.Y(tb), k.S(0.03), k.S(0.006), 0, hex("#f4f2fa", 0.9), 0.5);
+  });
+  // Footprints from the viewer to the tree: a trodden trail in blue shade,
+  // the prints in pairs that shrink with distance.
+  auto trail = [&](double t) {
+    double y = 1.03 - (1.03 - tb - 0.004) * (1 - (1 - t) * (1 - t));
+    return K::Pt{k.X(0.42 + (tx - 0.42) * t + 0.05 * std::sin(t * 3.2)), k.Y(y)};
+  };
+  auto scaleAt = [&](double y) { return 0.2 + 0.8 * (y / k.Y(1) - tb) / (1.03 - tb); };
+  k.layer(0.002, 1.0, [&](cairo_t* c) {
+    std::vector<K::Pt> pts;
+    for (int i = 0; i <= 40; ++i) pts.push_back(trail(1 - i / 40.0));
+    setColour(c, hex("#9aa2cc", 0.3));
+    K::strokeAlong(
+        c, pts, [&](double u) { return k.S(0.004 + 0.03 * u * u); }, false);
+  });
+  k.layer(0.0006, 1.0, [&](cairo_t* c) {
+    for (int i = 0; i < 60; ++i) {
+      double t = i / 59.0;
+      auto p = trail(t);
+      double sc = scaleAt(p.y), side = i % 2 ? 1 : -1;
+      double px = p.x + side * k.S(0.011 * sc), py = p.y;
+      K::dab(c, px, py, k.S(0.012 * sc), k.S(0.005 * sc), 0.1, hex("#6e78aa", 0.6), 0.5);
+      K::dab(c, px, py + k.S(0.003 * sc), k.S(0.01 * sc), k.S(0.0018 * sc), 0.1,
+             hex("#ffffff", 0.55), 0.4);
+    }
+  });
+  k.snow(304, 90, hex("#ffffff", 0.8));
+  k.birds(305, 0.22, 0.34, 1, 0.011, hex("#7b8797", 0.8));
+  (void)cr;
 }
 
-// 31 Grief: an empty bench by a misty lake in late autumn.
+// 31 Grief: an empty bench by a misty lake in late autumn, a few flowers
+// left on its seat; the far shore fades into the mist, the last leaves fall.
 void grief(K& k) {
   k.sky({{0, hex("#c8c6dc")}, {0.35, hex("#dccbd6")}, {0.62, hex("#e8c6b6")}});
   k.glow(0.7, 0.5, 0.35, hex("#ffe9d6", 0.6));
-  k.hills(311, 0.56, 0.05, 0.9, hex("#a99cb2"), hex("#b8adc0"));
-  k.mist(0.58, 0.08, hex("#f6ece8", 0.7));
-  k.water(0.62, hex("#c9bfcd"), hex("#8b7f98"), hex("#ffffff", 0.5), 312);
+  k.cloudMass(0.3, 0.3, 0.5, 0.05, hex("#e6dae2", 0.6), hex("#b0a8c0"), 316, 0.6);
+  k.hills(311, 0.56, 0.05, 0.9, hex("#b4a8bc"), hex("#c0b6c6"));
+  // Shores one behind another, each paler in the mist.
+  auto far = k.hills(317, 0.6, 0.02, 1.3, hex("#a898b0"), hex("#b4a8bc"));
+  k.forest(318, far, 0.0, 0.3, 7, 0.08, hex("#a898b0", 0.6), 2);
+  k.forest(319, far, 0.76, 1.0, 6, 0.07, hex("#a898b0", 0.5), 2);
+  k.mistWisps(0.6, 0.05, hex("#f6ece8", 0.8), 320, 50);
+  k.water(0.62, hex("#d2c6d2"), hex("#8b7f98"), hex("#ffffff", 0.5), 312);
+  k.reflection(0.7, 0.625, 0.07, 0.2, hex("#fff0e4", 0.35));
+  k.mistWisps(0.63, 0.025, hex("#f6ece8", 0.6), 321, 30);
   auto bank = k.hills(313, 0.84, 0.03, 0.6, hex("#6e6479"), hex("#5a5165"));
-  // An empty bench under an autumn tree, leaves coming down.
-  cairo_t* cr = k.cr();
-  double bx = 0.3, b = bank(0.3) + 0.01;
-  k.roundTree(0.2, bank(0.2) + 0.01, 0.42, hex("#9a7f86"), hex("#4f4658"));
-  cairo_rectangle(cr, k.X(bx) - k.S(0.09), k.Y(b - 0.05), k.S(0.18), k.S(0.012));
-  cairo_rectangle(cr, k.X(bx) - k.S(0.09), k.Y(b - 0.085), k.S(0.18), k.S(0.01));
-  cairo_rectangle(cr, k.X(bx) - k.S(0.08), k.Y(b - 0.05), k.S(0.008), k.S(0.05));
-  cairo_rectangle(cr, k.X(bx) + k.S(0.072), k.Y(b - 0.05), k.S(0.008), k.S(0.05));
-  cairo_rectangle(cr, k.X(bx) - k.S(0.08), k.Y(b - 0.09), k.S(0.008), k.S(0.04));
-  cairo_rectangle(cr, k.X(bx) + k.S(0.072), k.Y(b - 0.09), k.S(0.008), k.S(0.04));
-  setColour(cr, hex("#4a4150"));
-  cairo_fill(cr);
+  k.brushOver(bank, hex("#665c70"), 322, 1.0, 0.2, 1.4);
   Rng rng(314);
-  for (int i = 0; i < 14; ++i) {
-    double lx = rng.uniform(0.1, 0.6), ly = rng.uniform(0.45, 0.85);
-    cairo_save(cr);
-    cairo_translate(cr, k.X(lx), k.Y(ly));
-    cairo_rotate(cr, rng.uniform(0, M_PI));
-    cairo_scale(cr, 1, 0.5);
-    cairo_arc(cr, 0, 0, k.S(0.007), 0, 2 * M_PI);
-    cairo_restore(cr);
-    setColour(cr, hex("#a9868c", 0.85));
+  cairo_t* cr = k.cr();
+  // The autumn tree, its crown thinned, leaning over the bench.
+  double tx = 0.36, tb = bank(tx) + 0.012;
+  auto tips = k.limbs(tx, tb, 0.46, hex("#4a4050"), 323, 4, 0.5);
+  for (size_t i = 0; i < tips.size(); ++i)
+    if (i % 3 != 1)
+      k.canopy(tips[i].first, tips[i].second, 0.05, 0.04, hex("#7a4a3a"), hex("#b87a48"),
+               hex("#e8b878"), 324 + i, 160);
+  // The foot of the trunk flares into its roots.
+  k.layer(0.001, 1.0, [&](cairo_t* c) {
+    K::dab(c, k.X(tx), k.Y(tb - 0.004), k.S(0.03), k.S(0.01), 0, hex("#4a4050"), 0.6);
+  });
+  for (int i = 0; i < 3; ++i)
+    k.grass(
+        330 + i, [i](double) { return 0.88 + i * 0.04; }, 140, 0.02 + i * 0.008,
+        hex(i % 2 ? "#4f4658" : "#8a7e8c", 0.5));
+  // Fallen leaves on the grass, thicker under the tree.
+  k.layer(0.0006, 1.0, [&](cairo_t* c) {
+    const char* fallen[] = {"#b0683e", "#c88a4a", "#8a4a3a", "#d0a060", "#9a6a4a"};
+    for (int i = 0; i < 420; ++i) {
+      double x = 0.34 + bellish(rng) * 0.35, t = rng.uniform();
+      double y = bank(x) + 0.01 + (1 - bank(x)) * t;
+      double r = k.S(0.003 + 0.006 * t);
+      K::dab(c, k.X(x), k.Y(y), r, r * 0.5, rng.uniform(0, M_PI),
+             hex(fallen[rng.below(5)], rng.uniform(0.5, 0.85)), 0.6);
+    }
+  });
+  // The bench: slats of weathered wood, lit from the light beyond the lake,
+  // its shadow on the leaves.
+  double bx = 0.5, b = bank(bx) + 0.03, half = 0.11;
+  k.layer(0.003, 1.0, [&](cairo_t* c) {
+    K::dab(c, k.X(bx) - k.S(0.025), k.Y(b - 0.002), k.S(half * 1.1), k.S(0.012), 0,
+           hex("#201828", 0.5), 0.45);
+  });
+  Colour wood = hex("#6a5448"), litWood = hex("#b89a84"), iron = hex("#2a2430");
+  auto slat = [&](double y, double hgt, double inset) {
+    double x0 = k.X(bx) - k.S(half - inset), x1 = k.X(bx) + k.S(half - inset);
+    cairo_rectangle(cr, x0, k.Y(y), x1 - x0, k.S(hgt));
+    setPattern(
+        cr,
+        linear(x0, 0, x1, 0,
+               {{0, mix(wood, hex("#2a2030"), 0.3)}, {0.7, wood}, {1, mix(wood, litWood, 0.6)}}));
     cairo_fill(cr);
+    cairo_rectangle(cr, x0, k.Y(y), x1 - x0, k.S(hgt * 0.3));
+    setColour(cr, withAlpha(litWood, 0.5));
+    cairo_fill(cr);
+  };
+  // Legs and arms of iron.
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  setColour(cr, iron);
+  for (double side : {-1.0, 1.0}) {
+    double x = k.X(bx) + side * k.S(half - 0.012);
+    cairo_move_to(cr, x, k.Y(b));
+    cairo_line_to(cr, x, k.Y(b - 0.1));
+    cairo_move_to(cr, x + side * k.S(0.006), k.Y(b));
+    cairo_curve_to(cr, x, k.Y(b - 0.02), x, k.Y(b - 0.035), x, k.Y(b - 0.045));
+    cairo_move_to(cr, x, k.Y(b - 0.07));
+    cairo_curve_to(cr, x + side * k.S(0.012), k.Y(b - 0.07), x + side * k.S(0.014), k.Y(b - 0.06),
+                   x + side * k.S(0.01), k.Y(b - 0.05));
   }
-  k.grass(315, bank, 100, 0.05, hex("#4f4658", 0.8));
+  cairo_set_line_width(cr, k.S(0.006));
+  cairo_stroke(cr);
+  slat(b - 0.103, 0.012, 0.0);
+  slat(b - 0.085, 0.012, 0.0);
+  slat(b - 0.052, 0.009, -0.004);
+  slat(b - 0.043, 0.009, -0.004);
+  // A few flowers left on the seat, tied together.
+  k.layer(0.0008, 1.0, [&](cairo_t* c) {
+    double fx = k.X(bx + 0.02), fy = k.Y(b - 0.053);
+    cairo_save(c);
+    cairo_translate(c, fx, fy);
+    cairo_scale(c, 1.6, 1.6);
+    cairo_translate(c, -fx, -fy);
+    setColour(c, hex("#4a6040"));
+    for (int i = 0; i < 5; ++i) {
+      cairo_move_to(c, fx - k.S(0.02), fy + k.S(0.002 * i - 0.004));
+      cairo_line_to(c, fx + k.S(0.015), fy - k.S(0.006) + k.S(0.003 * i));
+    }
+    cairo_set_line_width(c, k.S(0.0016));
+    cairo_stroke(c);
+    for (int i = 0; i < 5; ++i)
+      K::dab(c, fx + k.S(0.016 + 0.002 * (i % 2)), fy - k.S(0.008) + k.S(0.004 * i), k.S(0.0055),
+             k.S(0.0045), 0, hex(i % 2 ? "#f4f0ec" : "#e8c8d0"), 0.6);
+    K::dab(c, fx - k.S(0.004), fy, k.S(0.003), k.S(0.004), 0, hex("#c8a870"), 0.6);
+    cairo_restore(c);
+  });
+  // Leaves coming down through the air and resting on the water.
+  k.layer(0.0006, 1.0, [&](cairo_t* c) {
+    for (int i = 0; i < 26; ++i) {
+      double lx = rng.uniform(0.2, 0.75), ly = rng.uniform(0.4, 0.86);
+      K::dab(c, k.X(lx), k.Y(ly), k.S(0.006), k.S(0.0028), rng.uniform(0, M_PI),
+             hex(rng.below(2) ? "#c08048" : "#a9606a", 0.85), 0.6);
+    }
+    for (int i = 0; i < 18; ++i) {
+      double lx = rng.uniform(0.05, 0.95), ly = rng.uniform(0.66, 0.8);
+      K::dab(c, k.X(lx), k.Y(ly), k.S(0.005), k.S(0.0015), 0, hex("#b07048", 0.7), 0.6);
+    }
+  });
+  k.grass(315, bank, 100, 0.04, hex("#4f4658", 0.8));
 }
 
 // 32 Trust: a sailboat on a calm sea under a wide pale sky.

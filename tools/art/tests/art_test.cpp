@@ -584,6 +584,70 @@ TEST(SceneKit, RockHidesTheSeaBehindItAndKeepsToItsOutline) {
     }
 }
 
+// A house is lit from the scene's light: its long wall shows on the side
+// away from the light and lies in shade, the gable end facing the viewer is
+// lighter; a light window colour shows as a lit pane, a dark one as glass in
+// the dusk.
+TEST(SceneKit, HouseTakesTheLightFromTheSideItFaces) {
+  const int w = 600, h = 400;
+  struct Case {
+    double lightX;
+    const char* window;
+    bool glows;
+  } cases[] = {{0.1, "#ffd080", true}, {0.9, "#ffd080", true}, {0.1, "#3a3438", false}};
+  for (const auto& c : cases) {
+    art::Canvas canvas(w, h);
+    art::SceneKit k(canvas.cr(), w, h);
+    cairo_set_source_rgb(canvas.cr(), 0.5, 0.55, 0.5);
+    cairo_paint(canvas.cr());
+    k.glow(c.lightX, 0.3, 0.01, art::hex("#ffffff", 0));
+    k.house(0.5, 0.8, 0.5, art::hex("#e8dcc8"), art::hex("#a85a48"), art::hex(c.window));
+    // The gable end spans 0.31 of the height around the middle; the long
+    // wall runs 0.25 of it further on the far side.
+    int gable = w / 2 - static_cast<int>(0.12 * h);
+    int awaySide = c.lightX < 0.5 ? 1 : -1;
+    int wall = w / 2 + awaySide * static_cast<int>(0.28 * h);
+    int row = static_cast<int>(0.8 * h) - static_cast<int>(0.08 * h);
+    double lit = art::meanLuminance(canvas.surface(), gable - 4, row - 4, gable + 4, row + 4);
+    double shade = art::meanLuminance(canvas.surface(), wall - 4, row - 4, wall + 4, row + 4);
+    EXPECT_GT(lit, shade + 0.08) << "light at " << c.lightX;
+    // On the light's side there is no wall: the ground shows as it was.
+    int open = w / 2 - awaySide * static_cast<int>(0.28 * h);
+    double ground = 0.2126 * 0.5 + 0.7152 * 0.55 + 0.0722 * 0.5;
+    EXPECT_NEAR(art::meanLuminance(canvas.surface(), open - 4, row - 4, open + 4, row + 4), ground,
+                0.01);
+    EXPECT_GT(std::abs(shade - ground), 0.04);
+    // The left pane of the gable end.
+    int px = w / 2 - static_cast<int>(0.08 * h),
+        py = static_cast<int>((0.8 - 0.56 * 0.5 * 0.57) * h);
+    double pane = art::meanLuminance(canvas.surface(), px - 2, py - 2, px + 2, py + 2);
+    if (c.glows)
+      EXPECT_GT(pane, 0.75) << "window " << c.window;
+    else
+      EXPECT_LT(pane, 0.4) << "window " << c.window;
+  }
+}
+
+// The sun has a soft limb, not the hard edge of a flat disc: across its rim
+// no step from one pixel to the next is large, while its core is bright.
+TEST(SceneKit, SunHasASoftRimAndABrightCore) {
+  const int w = 600, h = 400;
+  art::Canvas canvas(w, h);
+  art::SceneKit k(canvas.cr(), w, h);
+  cairo_set_source_rgb(canvas.cr(), 0.25, 0.4, 0.6);
+  cairo_paint(canvas.cr());
+  k.sun(0.5, 0.5, 0.1, art::hex("#fff4dc"));
+  EXPECT_GT(luminanceAt(canvas, w / 2, h / 2), 0.9);
+  double largest = 0, prev = luminanceAt(canvas, w / 2, h / 2);
+  for (int x = w / 2 + 1; x < w / 2 + h / 5; ++x) {
+    double l = luminanceAt(canvas, x, h / 2);
+    largest = std::max(largest, std::abs(l - prev));
+    prev = l;
+  }
+  EXPECT_LT(largest, 0.08);
+  EXPECT_LT(prev, 0.75);  // well outside the rim the sky shows again
+}
+
 // Nightfall's sky is a night sky: the moon and the stars can be seen in the
 // clear gap under the cloud deck, and the drawing is the same every time.
 TEST(Backgrounds, NightfallShowsItsMoonInADarkSky) {
