@@ -11,6 +11,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace platform::compose {
 
@@ -155,12 +158,64 @@ inline std::uint32_t blendPixel(std::uint32_t s, std::uint32_t d) {
   return out;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define ORANTIA_AVX2 1
+// blend() eight pixels at a time where the processor has AVX2 (the panels
+// behind the text are some 3 million translucent pixels at scale 2); the
+// same sums as below, lane for lane. Returns the pixels done.
+__attribute__((target("avx2"))) int blendRowAvx2(const std::uint32_t* s, std::uint32_t* d,
+                                                 int w) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i alphaLane =
+      _mm256_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0);
+  const __m256i ones = _mm256_set1_epi16(0xFF);
+  const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  int x = 0;
+  for (; x + 8 <= w; x += 8) {
+    __m256i sp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
+    __m256i sa = _mm256_and_si256(sp, alphaBits);
+    __m256i clear = _mm256_cmpeq_epi32(sa, zero);
+    __m256i solid = _mm256_cmpeq_epi32(sa, alphaBits);
+    if (_mm256_movemask_epi8(clear) == -1) continue;
+    if (_mm256_movemask_epi8(solid) == -1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), sp);
+      continue;
+    }
+    __m256i dp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x));
+    __m256i halves[2];
+    for (int i = 0; i < 2; ++i) {
+      __m256i s16 = i ? _mm256_unpackhi_epi8(sp, zero) : _mm256_unpacklo_epi8(sp, zero);
+      __m256i d16 = i ? _mm256_unpackhi_epi8(dp, zero) : _mm256_unpacklo_epi8(dp, zero);
+      __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
+      __m256i k = _mm256_or_si256(a, alphaLane);
+      __m256i rest = _mm256_xor_si256(a, ones);
+      halves[i] = _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(s16, k), 8),
+                                   _mm256_srli_epi16(_mm256_mullo_epi16(d16, rest), 8));
+    }
+    __m256i mixed = _mm256_packus_epi16(halves[0], halves[1]);
+    __m256i out = _mm256_or_si256(
+        _mm256_andnot_si256(_mm256_or_si256(clear, solid), mixed),
+        _mm256_or_si256(_mm256_and_si256(clear, dp), _mm256_and_si256(solid, sp)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), out);
+  }
+  return x;
+}
+
+bool hasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
 void blendRows(const void* p, int y0, int y1) {
   const Job& j = *static_cast<const Job*>(p);
   for (int y = y0; y < y1; ++y) {
     const std::uint32_t* s = j.src->row(j.sy + y) + j.sx;
     std::uint32_t* d = j.dst->row(j.dy + y) + j.dx;
     int x = 0;
+#if defined(ORANTIA_AVX2)
+    if (hasAvx2()) x = blendRowAvx2(s, d, j.w);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i alphaLane = _mm_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0);
