@@ -163,8 +163,7 @@ inline std::uint32_t blendPixel(std::uint32_t s, std::uint32_t d) {
 // blend() eight pixels at a time where the processor has AVX2 (the panels
 // behind the text are some 3 million translucent pixels at scale 2); the
 // same sums as below, lane for lane. Returns the pixels done.
-__attribute__((target("avx2"))) int blendRowAvx2(const std::uint32_t* s, std::uint32_t* d,
-                                                 int w) {
+__attribute__((target("avx2"))) int blendRowAvx2(const std::uint32_t* s, std::uint32_t* d, int w) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i alphaLane =
       _mm256_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0);
@@ -193,9 +192,9 @@ __attribute__((target("avx2"))) int blendRowAvx2(const std::uint32_t* s, std::ui
                                    _mm256_srli_epi16(_mm256_mullo_epi16(d16, rest), 8));
     }
     __m256i mixed = _mm256_packus_epi16(halves[0], halves[1]);
-    __m256i out = _mm256_or_si256(
-        _mm256_andnot_si256(_mm256_or_si256(clear, solid), mixed),
-        _mm256_or_si256(_mm256_and_si256(clear, dp), _mm256_and_si256(solid, sp)));
+    __m256i out =
+        _mm256_or_si256(_mm256_andnot_si256(_mm256_or_si256(clear, solid), mixed),
+                        _mm256_or_si256(_mm256_and_si256(clear, dp), _mm256_and_si256(solid, sp)));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), out);
   }
   return x;
@@ -271,6 +270,50 @@ inline std::uint32_t tintPixel(std::uint32_t s, std::uint32_t d, const std::uint
   return out & keep;
 }
 
+#if defined(ORANTIA_AVX2)
+// blendTinted() eight pixels at a time: the sums below, lane for lane.
+__attribute__((target("avx2"))) int tintRowAvx2(const std::uint32_t* s, std::uint32_t* d, int w,
+                                                const std::uint32_t* mods, std::uint32_t bits) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i one = _mm256_set1_epi16(1);
+  const __m256i by257 = _mm256_set1_epi16(257);
+  const __m256i full = _mm256_set1_epi16(255);
+  const __m256i alphaLane = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+  const short mb = static_cast<short>(mods[0]), mg = static_cast<short>(mods[1]),
+              mr = static_cast<short>(mods[2]), ma = static_cast<short>(mods[3]);
+  const __m256i mod =
+      _mm256_set_epi16(ma, mr, mg, mb, ma, mr, mg, mb, ma, mr, mg, mb, ma, mr, mg, mb);
+  const __m256i keep = _mm256_set1_epi32(static_cast<int>(bits));
+  const bool keepsAll = bits == ~0u;
+  const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  int x = 0;
+  for (; x + 8 <= w; x += 8) {
+    __m256i sp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
+    if (keepsAll &&
+        _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(sp, alphaBits), zero)) == -1)
+      continue;
+    __m256i dp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x));
+    __m256i halves[2];
+    for (int i = 0; i < 2; ++i) {
+      __m256i s16 = i ? _mm256_unpackhi_epi8(sp, zero) : _mm256_unpacklo_epi8(sp, zero);
+      __m256i d16 = i ? _mm256_unpackhi_epi8(dp, zero) : _mm256_unpacklo_epi8(dp, zero);
+      // x / 255 as ((x + 1) * 257) >> 16, three times.
+      __m256i m = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(s16, mod), one), by257);
+      __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(m, 0xFF), 0xFF);
+      __m256i by =
+          _mm256_or_si256(_mm256_andnot_si256(alphaLane, a), _mm256_and_si256(alphaLane, full));
+      __m256i pre = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(m, by), one), by257);
+      __m256i under = _mm256_mulhi_epu16(
+          _mm256_add_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(full, a), d16), one), by257);
+      halves[i] = _mm256_add_epi16(pre, under);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x),
+                        _mm256_and_si256(_mm256_packus_epi16(halves[0], halves[1]), keep));
+  }
+  return x;
+}
+#endif
+
 void tintRows(const void* p, int y0, int y1) {
   const TintJob& t = *static_cast<const TintJob*>(p);
   const Job& j = t.base;
@@ -278,6 +321,9 @@ void tintRows(const void* p, int y0, int y1) {
     const std::uint32_t* s = j.src->row(j.sy + y) + j.sx;
     std::uint32_t* d = j.dst->row(j.dy + y) + j.dx;
     int x = 0;
+#if defined(ORANTIA_AVX2)
+    if (hasAvx2()) x = tintRowAvx2(s, d, j.w, t.mod, j.value);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i one = _mm_set1_epi16(1);
