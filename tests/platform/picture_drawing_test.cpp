@@ -311,6 +311,119 @@ TEST(PictureDrawing, AWindowLetsGoOfAScreenLeftBehindBeforeMakingTheNextOnes) {
   }
 }
 
+TEST(PictureDrawing, AWindowAtRestHoldsOnlyTheSizesItsLastFrameDrew) {
+  // A panel slides in by fractions of a pixel, its width rounding between
+  // two sizes a pixel apart, while a card of the same picture is covered;
+  // a picture of another file hidden for a moment (it may blink back) is
+  // not the panel's to let go.
+  harness::App app;
+  auto root = newGroup();
+  auto panel = placed(app, root.get(), writeHalves(app, "panel.png", 300, 150), 0, 0, 100, 50);
+  auto card = placed(app, root.get(), "panel.png", 0, 60, 80, 40);
+  auto other = placed(app, root.get(), writeHalves(app, "other.png", 60, 40), 120, 60, 30, 20);
+  Canvas canvas(app.rt(), 200, 120, 1);
+  canvas.r->setKeepsSurfaces(false);
+  for (int i = 0; i < 2; ++i) canvas.draw(*root);
+  card->isVisible = false;
+  other->isVisible = false;
+  for (double w : {101.0, 101.0, 100.0, 101.0, 100.0, 101.0, 101.0}) {
+    panel->setSize(w, 50);
+    canvas.draw(*root);
+  }
+  EXPECT_EQ(canvas.r->heldPixels(), 100 * 50 + 101 * 50 + 80 * 40 + 30 * 20);
+  canvas.r->settle();
+  EXPECT_EQ(canvas.r->heldPixels(), 101 * 50 + 30 * 20);
+  // The screen at rest draws again from what it holds.
+  int made = canvas.r->pictureStats().scaledMade;
+  canvas.draw(*root);
+  EXPECT_EQ(canvas.r->pictureStats().scaledMade, made);
+  EXPECT_TRUE(near(canvas.rgb(2, 2), 0xFF0000, 8));
+  EXPECT_TRUE(near(canvas.rgb(98, 40), 0x0000FF, 8));
+}
+
+TEST(PictureDrawing, AWindowsPanelMovingAndResizingIsMadeABoundedNumberOfTimes) {
+  harness::App app;
+  auto root = newGroup();
+  auto panel = placed(app, root.get(), writeHalves(app, "panel.png", 600, 300), 0, 0, 200, 100);
+  struct Case {
+    const char* what;
+    std::vector<double> widths;  // one a frame; 0: the window goes idle there
+    int made;                    // at most
+    int decodedWhole;            // for scaled blits
+  } cases[] = {
+      // A slide by fractions of a pixel: two sizes, however they alternate,
+      // and one made again after each rest at the other.
+      {"sliding",
+       {200, 201, 201, 200, 201, 200, 200, 201, 200, 201, 201, 201, 200, 200, 201, 0,
+        200, 201, 200, 200, 201, 201, 200, 201, 0,   201, 200, 200, 201, 200, 201},
+       4,
+       0},
+      // Shrinking from a size held: stretched from it, nothing decoded.
+      {"shrinking", {200, 200, 190, 180, 170, 160, 150, 140, 140, 140}, 3, 0},
+      // Growing past every size held: the picture is decoded once for it.
+      {"growing", {120, 120, 130, 140, 150, 160, 170, 170, 170}, 3, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Canvas canvas(app.rt(), 260, 140, 1);
+    canvas.r->setKeepsSurfaces(false);
+    for (double w : c.widths) {
+      if (w == 0) {
+        canvas.r->settle();
+        continue;
+      }
+      panel->setSize(w, w / 2);
+      canvas.draw(*root);
+      EXPECT_TRUE(near(canvas.rgb(2, 2), 0xFF0000, 8)) << "width " << w;
+      EXPECT_TRUE(
+          near(canvas.rgb(static_cast<int>(w) - 3, static_cast<int>(w / 2) - 3), 0x0000FF, 8))
+          << "width " << w;
+      EXPECT_EQ(canvas.rgb(static_cast<int>(w) + 1, 2), 0u) << "width " << w;
+    }
+    EXPECT_LE(canvas.r->pictureStats().scaledMade, c.made);
+    EXPECT_EQ(canvas.r->pictureStats().decodedForBlits, c.decodedWhole);
+  }
+}
+
+TEST(PictureDrawing, ADamagedPictureIsTriedOnceAndSaidOnceUntilItsFileIsWrittenAgain) {
+  for (bool window : {true, false}) {
+    SCOPED_TRACE(window ? "window" : "offscreen");
+    harness::App app;
+    std::string good = app.path(Dir::Documents, writeHalves(app, "good.png", 240, 120));
+    std::ifstream in(good, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::string cut = app.path(Dir::Documents, "cut.png");
+    std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    auto root = newGroup();
+    auto img = placed(app, root.get(), "cut.png", 0, 0, 100, 50);
+    Canvas canvas(app.rt(), 160, 90, 1);
+    canvas.r->setKeepsSurfaces(!window);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    // Held, then sliding through sizes (each once), then at another size.
+    for (double w : {100.0, 100.0, 104.0, 108.0, 112.0, 116.0, 120.0, 80.0, 80.0}) {
+      img->setSize(w, w / 2);
+      canvas.draw(*root);
+      EXPECT_EQ(canvas.rgb(2, 2), 0u) << "width " << w;
+    }
+    std::string out = testing::internal::GetCapturedStdout();
+    std::string err = testing::internal::GetCapturedStderr();
+    auto count = [](const std::string& text, const std::string& what) {
+      int n = 0;
+      for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+      return n;
+    };
+    EXPECT_EQ(count(out, "WARNING: cannot read the picture " + cut + " ("), 1) << out;
+    EXPECT_EQ(count(err, "libpng error"), 1) << err;
+    // Written again whole, it is read at the next size it is drawn at.
+    std::ofstream(cut, std::ios::binary | std::ios::trunc) << bytes;
+    img->setSize(90, 45);
+    canvas.draw(*root);
+    canvas.draw(*root);
+    EXPECT_TRUE(near(canvas.rgb(2, 2), 0xFF0000, 8));
+  }
+}
+
 namespace {
 // Colour that changes from pixel to pixel, so that a part scaled even a
 // fraction of a pixel away from the whole shows.
@@ -396,6 +509,8 @@ TEST(PictureDrawing, APictureLargerThanTheOutputIsMadeOfWhatShowsAlone) {
     EXPECT_EQ(canvas.r->pictureStats().scaledMade, fits ? 1 : 2);
     EXPECT_EQ(canvas.r->pictureStats().pixelsMade, (fits ? 0 : shown) + c.w * c.h);
     EXPECT_EQ(canvas.r->pictureStats().scaledBlits, 0);
+    // The part made first is not held beside the whole.
+    EXPECT_EQ(canvas.r->heldPixels(), static_cast<long>(c.w) * c.h);
     SDL_FreeSurface(whole);
   }
 }

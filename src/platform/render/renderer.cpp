@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <mutex>
@@ -39,6 +40,7 @@ SDL_Surface* SurfaceCache::load(const std::string& path) {
     std::lock_guard lock(mutex_);
     if (auto it = surfaces_.find(path); it != surfaces_.end()) return it->second;
   }
+  if (broken(path)) return nullptr;
   // Decoded outside the lock, so that the pictures of a frame decode side by
   // side; a JPEG straight into the drawing format, without a converted copy.
   SDL_Surface* s = decodeJpegAtLeast(path, 0, 0);
@@ -48,13 +50,56 @@ SDL_Surface* SurfaceCache::load(const std::string& path) {
     SDL_FreeSurface(s);
     s = c;
   }
-  // Failures are not kept: the file may be written later (a mask, a picture).
-  return s ? keep(path, s) : nullptr;
+  if (s) return keep(path, s);
+  // A file not there may be written later (a mask, a picture): it is looked
+  // for again. One there that does not decode is said once, and not decoded
+  // again (nor its decoder's own complaint repeated) until it changes.
+  if (auto stamp = stampOf(path)) {
+    std::string why = SDL_GetError();
+    std::lock_guard lock(mutex_);
+    broken_[path] = {*stamp, why.empty() ? "not a picture" : why, false};
+  }
+  return nullptr;
+}
+
+std::optional<std::string> SurfaceCache::brokenToSay(const std::string& path) {
+  if (!broken(path)) return std::nullopt;
+  std::lock_guard lock(mutex_);
+  auto it = broken_.find(path);
+  if (it == broken_.end() || it->second.said) return std::nullopt;
+  it->second.said = true;
+  return it->second.why;
+}
+
+std::optional<SurfaceCache::Stamp> SurfaceCache::stampOf(const std::string& path) {
+  std::error_code ec;
+  auto size = std::filesystem::file_size(path, ec);
+  if (ec) return std::nullopt;
+  auto time = std::filesystem::last_write_time(path, ec);
+  if (ec) return std::nullopt;
+  return Stamp{size, time};
+}
+
+bool SurfaceCache::broken(const std::string& path) {
+  {
+    std::lock_guard lock(mutex_);
+    if (!broken_.count(path)) return false;
+  }
+  auto now = stampOf(path);
+  std::lock_guard lock(mutex_);
+  auto it = broken_.find(path);
+  if (it == broken_.end()) return false;
+  if (now && *now == it->second.stamp) return true;
+  broken_.erase(it);  // written again since: worth a try
+  return false;
 }
 
 std::string SurfaceCache::keyFor(const std::string& path, int w, int h) {
   auto size = pixelSize(path);
   if (!size || w <= 0 || h <= 0 || (w >= size->first && h >= size->second)) return path;
+  // Only a JPEG decodes at less than its size: any other picture has one
+  // decode (and one texture) for every size it is drawn at.
+  if (!isJpeg(path)) return path;
   int k = 8;
   while (k > 1 && static_cast<long>(size->first) * (k - 1) >= 8L * w &&
          static_cast<long>(size->second) * (k - 1) >= 8L * h)
@@ -89,6 +134,21 @@ void SurfaceCache::release(const std::string& key) {
   if (it == surfaces_.end()) return;
   SDL_FreeSurface(it->second);
   surfaces_.erase(it);
+}
+
+bool SurfaceCache::isJpeg(const std::string& path) {
+  {
+    std::lock_guard lock(mutex_);
+    if (auto it = jpeg_.find(path); it != jpeg_.end()) return it->second;
+  }
+  unsigned char h[2] = {};
+  std::ifstream in(path, std::ios::binary);
+  bool jpeg = in.read(reinterpret_cast<char*>(h), 2) && h[0] == 0xFF && h[1] == 0xD8;
+  // A file not there yet may be written later: only what was read is kept.
+  if (!in) return jpeg;
+  std::lock_guard lock(mutex_);
+  jpeg_[path] = jpeg;
+  return jpeg;
 }
 
 std::optional<std::pair<int, int>> SurfaceCache::pixelSize(const std::string& path) {
@@ -221,8 +281,9 @@ SDL_Texture* Renderer::imageTexture(const std::string& path, int w, int h) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     if (!keepSurfaces_) surfaces_.release(key);
+    ++pictureStats_.decodedForBlits;
   }
-  images_[surfaces_.keyFor(path, w, h)] = {t, frame_, now_};
+  images_[surfaces_.keyFor(path, w, h)] = {t, frame_, now_, path};
   return t;
 }
 
@@ -398,6 +459,23 @@ long Renderer::heldPixels() const {
   return n;
 }
 
+Renderer::Scaled* Renderer::heldToStretch(const std::string& source, int w, int h) {
+  SizedPicture* best = nullptr;
+  for (auto& [key, p] : sized_) {
+    const Scaled& sc = p.scaled;
+    if (p.source != source || !sc.tex || sc.fill || sc.baked != 255 || sc.partX != 0 ||
+        sc.partY != 0 || sc.partW != sc.w || sc.partH != sc.h || sc.w < w - 1 || sc.h < h - 1)
+      continue;
+    if (!best ||
+        static_cast<long>(sc.w) * sc.h < static_cast<long>(best->scaled.w) * best->scaled.h)
+      best = &p;
+  }
+  if (!best) return nullptr;
+  best->lastFrame = frame_;
+  best->lastTick = now_;
+  return &best->scaled;
+}
+
 Renderer::Part Renderer::shownPart(float x, float y, int w, int h) const {
   Part whole{0, 0, w, h};
   if (w <= 0 || h <= 0) return whole;
@@ -512,6 +590,18 @@ Renderer::Scaled* Renderer::scaledTexture(const std::string& path, const SheetFr
     last = key;
   }
   auto& entry = sized_[key] = {made, frame_, now_, source};
+  if (!cropped && (made.tex || made.fill)) {
+    // The whole picture serves every part of it now: a part made before
+    // at this size is only a copy of some of its pixels.
+    if (auto last = parts_.find(key); last != parts_.end()) {
+      if (auto old = sized_.find(last->second); old != sized_.end() && old->first != key) {
+        if (old->second.scaled.tex) SDL_DestroyTexture(old->second.scaled.tex);
+        sized_.erase(old);
+        trimPending_ = true;
+      }
+      parts_.erase(last);
+    }
+  }
   return entry.scaled.tex || entry.scaled.fill ? &entry.scaled : nullptr;
 }
 
@@ -565,7 +655,7 @@ Renderer::ScaleJob Renderer::startScaling(const std::string& path, const SheetFr
 
 // Touches no renderer state: jobs of one frame run on several threads.
 void Renderer::runScaling(ScaleJob& job) {
-  if (job.fill) return;
+  if (job.fill || surfaces_.broken(job.path)) return;
   if (job.part != Part{0, 0, job.w, job.h}) {
     runPartScaling(job);
     return;
@@ -885,6 +975,20 @@ void Renderer::drawImage(const std::string& path, const SheetFrame* frame, const
     SDL_RenderCopyF(sdl_, sc->tex, nullptr, &at);
     return;
   }
+  if (!keepSurfaces_ && !frame) {
+    // A size met in passing (a panel sliding in) is stretched from one made
+    // already no smaller, where a window holds one: as sharp as from the
+    // decoded picture, which is then never decoded whole beside it (13 MB
+    // for the tablet's panel, and as much again while it decodes).
+    if (Scaled* held = heldToStretch(path, static_cast<int>(d.w), static_cast<int>(d.h))) {
+      ++pictureStats_.scaledBlits;
+      modulate(held->tex);
+      SDL_SetTextureBlendMode(
+          held->tex, held->opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_RenderCopyF(sdl_, held->tex, nullptr, &d);
+      return;
+    }
+  }
   SDL_Texture* t = frame ? imageTexture(path, 0, 0)
                          : imageTexture(path, static_cast<int>(std::ceil(std::abs(p.w))),
                                         static_cast<int>(std::ceil(std::abs(p.h))));
@@ -892,6 +996,9 @@ void Renderer::drawImage(const std::string& path, const SheetFrame* frame, const
     // A picture missing now may be written later: no copy may keep its
     // absence.
     if (missedAt_ < 0) missedAt_ = index;
+    if (auto why = surfaces_.brokenToSay(path))
+      std::cout << "WARNING: cannot read the picture " << path << " (" << *why
+                << "); it is not drawn" << std::endl;
     return;
   }
   ++pictureStats_.scaledBlits;
@@ -1194,6 +1301,40 @@ bool Renderer::drawDirect(SDL_Texture* tex, bool blend, const SDL_FRect& at) {
   SDL_UnlockTexture(tex);
   ++frameStats_.directDraws;
   return true;
+}
+
+void Renderer::settle() {
+  // The pictures (and their sheets) the last frame drew at some size.
+  std::unordered_set<std::string> drawnSources, drawnFiles;
+  for (const auto& [key, p] : sized_)
+    if (p.lastFrame == frame_) {
+      drawnSources.insert(p.source);
+      drawnFiles.insert(p.source.substr(0, p.source.find('\x1e')));
+    }
+  bool freed = false;
+  for (auto it = sized_.begin(); it != sized_.end();) {
+    if (it->second.lastFrame < frame_ && drawnSources.count(it->second.source)) {
+      if (it->second.scaled.tex) SDL_DestroyTexture(it->second.scaled.tex);
+      it = sized_.erase(it);
+      freed = true;
+    } else {
+      ++it;
+    }
+  }
+  // A picture decoded whole for the scaled blits of a move that has ended.
+  for (auto it = images_.begin(); it != images_.end();) {
+    if (it->second.lastFrame < frame_ && drawnFiles.count(it->second.path)) {
+      if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+      it = images_.erase(it);
+      freed = true;
+    } else {
+      ++it;
+    }
+  }
+  if (still_.tex)
+    dropStillLayers();  // gives the heap back itself
+  else if (freed)
+    giveBackFreed();
 }
 
 void Renderer::pushClip(const Bounds& b) {

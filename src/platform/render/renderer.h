@@ -3,6 +3,8 @@
 #include <SDL_rect.h>
 #include <SDL_stdinc.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <list>
 #include <map>
 #include <memory>
@@ -93,15 +95,20 @@ class Renderer {
   }
   const GlyphAtlas::Stats& glyphStats() const { return glyphs_.stats(); }
   struct PictureStats {
-    int scaledMade = 0;   // pictures scaled to a drawn size, since the renderer was made
-    int scaledBlits = 0;  // draws that scaled a decoded texture on the way
-    long pixelsMade = 0;  // pixels of the textures those made hold, together
-    int streamed = 0;     // of those, PNGs scaled as they were read, never held whole
+    int scaledMade = 0;       // pictures scaled to a drawn size, since the renderer was made
+    int scaledBlits = 0;      // draws that scaled a decoded texture on the way
+    long pixelsMade = 0;      // pixels of the textures those made hold, together
+    int streamed = 0;         // of those, PNGs scaled as they were read, never held whole
+    int decodedForBlits = 0;  // pictures decoded whole as textures for scaled blits
   };
   const PictureStats& pictureStats() const { return pictureStats_; }
   // Lets go of the copy of the layers that stood still (see Drawn below);
   // a window that goes idle gives its memory back this way.
   void dropStillLayers();
+  // A window going idle: besides the still layers, lets go of the other
+  // sizes of each picture its last frame drew (a panel that slid in, a
+  // card the next one covers), which a screen at rest never draws.
+  void settle();
   struct FrameStats {
     int stillBuilt = 0;    // times the still layers were copied from the output
     int stillCopied = 0;   // frames that began with that copy
@@ -141,6 +148,11 @@ class Renderer {
     int x = 0, y = 0, w = 0, h = 0;
     bool operator==(const Part&) const = default;
   };
+  // A window's texture of the whole picture `source` made at a size no
+  // smaller than w x h (bar the pixel a moving edge rounds by), the
+  // smallest such; it serves a size met in passing, stretched, in place of
+  // the picture decoded whole beside it. nullptr where none is held.
+  Scaled* heldToStretch(const std::string& source, int w, int h);
   // Where the texture of `sc` lands for a picture drawn at `d`.
   static SDL_FRect shownRect(const Scaled& sc, const SDL_FRect& d);
   Scaled* scaledTexture(const std::string& path, const SheetFrame* frame, int w, int h, Part part,
@@ -288,6 +300,7 @@ class Renderer {
     SDL_Texture* tex = nullptr;
     long lastFrame = 0;
     Uint64 lastTick = 0;
+    std::string path;
   };
   std::unordered_map<std::string, Picture> images_;
   struct SizedPicture {
@@ -355,13 +368,35 @@ class SurfaceCache {
   // Pixel size of a picture file, from its header where it has a known
   // one (nothing is decoded); nullopt when unreadable.
   std::optional<std::pair<int, int>> pixelSize(const std::string& path);
+  // Whether `path` is a file that failed to decode and has not changed
+  // since: it is not tried again.
+  bool broken(const std::string& path);
+  // Why such a file failed, the first time it is asked only: a drawing
+  // that finds it missing says so once.
+  std::optional<std::string> brokenToSay(const std::string& path);
 
  private:
+  // A file's size and time of writing, nullopt when there is none.
+  struct Stamp {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type time;
+    bool operator==(const Stamp&) const = default;
+  };
+  static std::optional<Stamp> stampOf(const std::string& path);
+  struct Broken {
+    Stamp stamp;
+    std::string why;
+    bool said = false;
+  };
+  std::unordered_map<std::string, Broken> broken_;
+  // Whether the file begins as a JPEG does (read once per path).
+  bool isJpeg(const std::string& path);
   // Keeps `s` under `key`, or frees it for the one already kept there.
   SDL_Surface* keep(const std::string& key, SDL_Surface* s);
   std::mutex mutex_;
   std::unordered_map<std::string, SDL_Surface*> surfaces_;
   std::unordered_map<std::string, std::pair<int, int>> sizes_;
+  std::unordered_map<std::string, bool> jpeg_;
 };
 
 // The renderer of a window: the GPU's where there is one; SDL's software

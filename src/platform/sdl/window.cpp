@@ -260,8 +260,10 @@ void Window::run(const std::function<bool()>& eachFrame, const std::function<dou
       wakeAt = std::max(frameDue, t + static_cast<Uint64>(std::min(in, 3.6e6)));
     }
     // Going idle, the renderer lets go of its copy of the still layers (a
-    // whole output's pixels): it pays only while frames follow each other.
-    if (renderer_ && (!wakeAt || *wakeAt > t + kIdleAfterMs)) renderer_->dropStillLayers();
+    // whole output's pixels), which pays only while frames follow each
+    // other, and of the sizes of its pictures that the screen at rest does
+    // not draw.
+    if (renderer_ && (!wakeAt || *wakeAt > t + kIdleAfterMs)) renderer_->settle();
     SDL_Event ev;
     bool got;
     if (!wakeAt)
