@@ -1,3 +1,5 @@
+#include <cstdlib>  // says which C library this is (__GLIBC__), as cli.h does not
+
 #include "app/shell/cli.h"
 
 #if defined(__GLIBC__)
