@@ -1,8 +1,10 @@
 #include "textrender/compact_form.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <type_traits>
 #include <vector>
 
 namespace textrender {
@@ -10,23 +12,48 @@ namespace textrender {
 namespace {
 
 // "OTC" and the version of the layout below; another version is not read.
-constexpr char kMagic[4] = {'O', 'T', 'C', 1};
+constexpr char kMagic[4] = {'O', 'T', 'C', 2};
 
-// A piece's flags, and which of its optional values it holds.
-constexpr uint32_t kFirstLine = 1u << 0;
-constexpr uint32_t kElementOnFirstLine = 1u << 1;
-constexpr uint32_t kFromMargin = 1u << 2;
-constexpr uint32_t kEndsLine = 1u << 3;
-constexpr uint32_t kFont = 1u << 4;
-constexpr uint32_t kAlignment = 1u << 5;
-constexpr uint32_t kFontSize = 1u << 6;
-constexpr uint32_t kLineHeight = 1u << 7;
-constexpr uint32_t kLineY = 1u << 8;
-constexpr uint32_t kCurrentLineHeight = 1u << 9;
-constexpr uint32_t kLineIndex = 1u << 10;
-constexpr uint32_t kLaidWidth = 1u << 11;
-constexpr uint32_t kColor0 = 1u << 12;  // and the next three bits, a bit a component
-constexpr uint32_t kKnownFlags = (1u << 16) - 1;
+// A piece's flags.
+constexpr uint8_t kFirstLine = 1u << 0;
+constexpr uint8_t kElementOnFirstLine = 1u << 1;
+constexpr uint8_t kFromMargin = 1u << 2;
+constexpr uint8_t kEndsLine = 1u << 3;
+
+// How each kept value of a piece is written, two bits a value: the pieces of
+// a layout mostly share their font, sizes, indents and colour.
+enum class Kept : uint32_t { Absent = 0, AsBefore = 1, Written = 2 };
+
+// The values of a piece the form keeps, beside those of the piece before
+// (for the first, an empty piece): `visit(value, before)` for each.
+template <class P, class Visit>
+void eachKeptValue(P& p, const StoredPiece& before, Visit&& visit) {
+  visit(p.font, before.font);
+  visit(p.textAlignment, before.textAlignment);
+  visit(p.fontSize, before.fontSize);
+  visit(p.lineHeight, before.lineHeight);
+  visit(p.lineY, before.lineY);
+  visit(p.currentLineHeight, before.currentLineHeight);
+  visit(p.currentRenderedLineIndex, before.currentRenderedLineIndex);
+  visit(p.x, before.x);
+  visit(p.currentFirstLineIndent, before.currentFirstLineIndent);
+  visit(p.leftIndent, before.leftIndent);
+  visit(p.rightIndent, before.rightIndent);
+  for (size_t c = 0; c < 4; ++c) visit(p.color[c], before.color[c]);
+  visit(p.laidWidth, before.laidWidth);
+}
+
+// Numbers are the same only bit for bit, so that what comes back is what
+// was laid (a negative zero, say).
+bool same(double a, double b) {
+  return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
+bool same(int a, int b) {
+  return a == b;
+}
+bool same(const std::string& a, const std::string& b) {
+  return a == b;
+}
 
 class Writer {
  public:
@@ -100,29 +127,48 @@ std::string compactForm(const CacheEntry& entry) {
     }
   }
   body.u32(static_cast<uint32_t>(entry.runs.size()));
+  const StoredPiece empty;
+  const StoredPiece* before = &empty;
   for (const StoredRun& run : entry.runs) {
     body.u32(static_cast<uint32_t>(run.size()));
     for (const StoredPiece& p : run) {
-      uint32_t flags =
-          (p.isFirstLine ? kFirstLine : 0) | (p.elementOnFirstLine ? kElementOnFirstLine : 0) |
-          (p.renderTextFromMargin ? kFromMargin : 0) | (p.endsLine ? kEndsLine : 0) |
-          (p.font ? kFont : 0) | (p.textAlignment ? kAlignment : 0) | (p.fontSize ? kFontSize : 0) |
-          (p.lineHeight ? kLineHeight : 0) | (p.lineY ? kLineY : 0) |
-          (p.currentLineHeight ? kCurrentLineHeight : 0) |
-          (p.currentRenderedLineIndex ? kLineIndex : 0) | (p.laidWidth ? kLaidWidth : 0);
-      for (size_t c = 0; c < 4; ++c)
-        if (p.color[c]) flags |= kColor0 << c;
-      body.u32(flags);
+      uint8_t flags = (p.isFirstLine ? kFirstLine : 0) |
+                      (p.elementOnFirstLine ? kElementOnFirstLine : 0) |
+                      (p.renderTextFromMargin ? kFromMargin : 0) | (p.endsLine ? kEndsLine : 0);
+      body.raw(&flags, 1);
       body.text(p.text);
-      if (p.font) body.u32(names.of(*p.font));
-      if (p.textAlignment) body.u32(names.of(*p.textAlignment));
-      for (const auto* v : {&p.fontSize, &p.lineHeight, &p.lineY, &p.currentLineHeight})
-        if (*v) body.f64(**v);
-      if (p.currentRenderedLineIndex) body.u32(static_cast<uint32_t>(*p.currentRenderedLineIndex));
-      for (double v : {p.x, p.currentFirstLineIndent, p.leftIndent, p.rightIndent}) body.f64(v);
-      for (const auto& c : p.color)
-        if (c) body.f64(*c);
-      if (p.laidWidth) body.f64(*p.laidWidth);
+      uint32_t kept = 0, shift = 0;
+      Writer values;
+      auto write = [&](const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, std::string>)
+          values.u32(names.of(v));
+        else if constexpr (std::is_same_v<T, int>)
+          values.u32(static_cast<uint32_t>(v));
+        else
+          values.f64(v);
+      };
+      eachKeptValue(p, *before, [&](const auto& v, const auto& was) {
+        Kept k = Kept::Written;
+        if constexpr (requires { v.has_value(); }) {
+          if (!v)
+            k = Kept::Absent;
+          else if (was && same(*v, *was))
+            k = Kept::AsBefore;
+          else
+            write(*v);
+        } else {
+          if (same(v, was))
+            k = Kept::AsBefore;
+          else
+            write(v);
+        }
+        kept |= static_cast<uint32_t>(k) << shift;
+        shift += 2;
+      });
+      body.u32(kept);
+      body.out += values.out;
+      before = &p;
     }
   }
   body.u32(entry.lines ? 1 : 0);
@@ -174,48 +220,65 @@ std::optional<CacheEntry> readCompactForm(std::string_view bytes) {
   }
   if (!in.count(n, 4)) return std::nullopt;
   e.runs.resize(n);
+  const StoredPiece empty;
+  const StoredPiece* before = &empty;
   for (StoredRun& run : e.runs) {
     uint32_t pieces = 0;
-    if (!in.count(pieces, 40)) return std::nullopt;
+    if (!in.count(pieces, 9)) return std::nullopt;
     run.resize(pieces);
     for (StoredPiece& p : run) {
-      uint32_t flags = 0;
-      if (!in.u32(flags) || (flags & ~kKnownFlags) || !in.text(p.text)) return std::nullopt;
+      uint8_t flags = 0;
+      uint32_t kept = 0;
+      if (!in.raw(&flags, 1) || flags > 15 || !in.text(p.text) || !in.u32(kept))
+        return std::nullopt;
       p.isFirstLine = flags & kFirstLine;
       p.elementOnFirstLine = flags & kElementOnFirstLine;
       p.renderTextFromMargin = flags & kFromMargin;
       p.endsLine = flags & kEndsLine;
-      if ((flags & kFont) && !name(p.font)) return std::nullopt;
-      if ((flags & kAlignment) && !name(p.textAlignment)) return std::nullopt;
-      const std::pair<uint32_t, std::optional<double>*> optional[] = {
-          {kFontSize, &p.fontSize},
-          {kLineHeight, &p.lineHeight},
-          {kLineY, &p.lineY},
-          {kCurrentLineHeight, &p.currentLineHeight}};
-      for (auto [bit, v] : optional) {
-        double d = 0;
-        if (!(flags & bit)) continue;
-        if (!in.f64(d)) return std::nullopt;
-        *v = d;
-      }
-      if (flags & kLineIndex) {
-        uint32_t i = 0;
-        if (!in.u32(i)) return std::nullopt;
-        p.currentRenderedLineIndex = static_cast<int>(i);
-      }
-      for (double* v : {&p.x, &p.currentFirstLineIndent, &p.leftIndent, &p.rightIndent})
-        if (!in.f64(*v)) return std::nullopt;
-      for (size_t c = 0; c < 4; ++c) {
-        double d = 0;
-        if (!(flags & (kColor0 << c))) continue;
-        if (!in.f64(d)) return std::nullopt;
-        p.color[c] = d;
-      }
-      if (flags & kLaidWidth) {
-        double d = 0;
-        if (!in.f64(d)) return std::nullopt;
-        p.laidWidth = d;
-      }
+      bool ok = true;
+      uint32_t shift = 0;
+      auto read = [&](auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        uint32_t u = 0;
+        if constexpr (std::is_same_v<T, std::string>) {
+          if (!in.u32(u) || u >= names.size()) return false;
+          v = names[u];
+          return true;
+        } else if constexpr (std::is_same_v<T, int>) {
+          if (!in.u32(u)) return false;
+          v = static_cast<int>(u);
+          return true;
+        } else {
+          return in.f64(v);
+        }
+      };
+      // Every two bits of `kept` are used: 16 values.
+      eachKeptValue(p, *before, [&](auto& v, const auto& was) {
+        auto k = static_cast<Kept>((kept >> shift) & 3);
+        shift += 2;
+        if (!ok) return;
+        if constexpr (requires { v.has_value(); }) {
+          if (k == Kept::Absent) {
+            v.reset();
+          } else if (k == Kept::AsBefore) {
+            ok = was.has_value();
+            v = was;
+          } else if (k == Kept::Written) {
+            typename std::decay_t<decltype(v)>::value_type value{};
+            ok = read(value);
+            v = std::move(value);
+          } else {
+            ok = false;
+          }
+        } else {
+          if (k == Kept::AsBefore)
+            v = was;
+          else
+            ok = k == Kept::Written && read(v);
+        }
+      });
+      if (!ok) return std::nullopt;
+      before = &p;
     }
   }
   uint32_t hasLines = 0;

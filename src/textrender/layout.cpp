@@ -112,7 +112,6 @@ platform::Dir dirFromName(const std::string& name) {
 }
 
 struct LineStats {
-  std::string text;
   double ascent = 0;
   bool hasPiece = false;
   double leftIndent = 0, rightIndent = 0, firstLineIndent = 0;
@@ -354,6 +353,11 @@ void Engine::run(const SourceLines& text, double callWidth, std::shared_ptr<cons
     st_.renderFromCache = true;
     replay_ = hit;
     st_.baselineCache = hit->baselines;
+    // A replay knows how many pieces it lays, bar rules and pictures.
+    size_t pieces = 0;
+    for (const StoredRun& run : hit->runs) pieces += run.size();
+    result_->records.reserve(pieces);
+    result_->pieces.reserve(pieces);
   }
 
   // Step 9: the default style.
@@ -1075,7 +1079,7 @@ std::shared_ptr<Piece> Engine::place(PieceRecord record,
     group->anchorX = 0;
     group->anchorY = 1;
     sourceGroup_->add(group);
-    stats_[st_.currentRenderedLineIndex] = LineStats{"", runAscent_};
+    stats_[st_.currentRenderedLineIndex] = LineStats{runAscent_};
     ++lineCounter_;
   }
   LineStats& s = stats_[st_.currentRenderedLineIndex];
@@ -1106,7 +1110,6 @@ std::shared_ptr<Piece> Engine::place(PieceRecord record,
   group->add(piece);
   group->x = 0;
   group->y = lineY;
-  s.text += record.text;
   if (!s.hasPiece) {
     s.hasPiece = true;
     s.leftIndent = st_.leftIndent;
