@@ -1,8 +1,12 @@
 // Every page of the shipped examens laid out afresh, against the same pages
-// replayed from the database render cache, side by side in one run:
-// - cold: the cache's connection is closed before every pass, which drops the
-//   entries it holds decoded in memory, so each page is read from the
-//   database and decoded again, as in a new process;
+// replayed from the database render cache, side by side in one run. Every
+// replay goes through the database's look-up:
+// - cold: the cache's connection is closed before every pass, which drops
+//   SQLite's pages and the map of the file with the entries the cache holds
+//   decoded, so the pass opens the database again and reads and decodes
+//   every page, as a new process does;
+// - dropped: only the decoded entries are dropped before every pass; each
+//   page is read from the open database and decoded again;
 // - warm: the pages are served from the cache's decoded copy.
 // At the end it prints the time per page of each and the ratios to a fresh
 // layout.
@@ -73,7 +77,10 @@ World& world() {
 
 std::map<std::string, double> usPerPage;
 
-void layAll(benchmark::State& state, bool cache, bool cold) {
+enum class Replay { None, Cold, Dropped, Warm };
+
+void layAll(benchmark::State& state, Replay replay) {
+  const bool cache = replay != Replay::None;
   World& w = world();
   std::vector<textrender::Params> params;
   for (const std::string& page : w.pages) params.push_back(w.params(page, cache));
@@ -81,9 +88,12 @@ void layAll(benchmark::State& state, bool cache, bool cold) {
   if (cache)
     for (const auto& p : params) textrender::autoWrappedText(w.rt.get(), p);
   for (auto _ : state) {
-    if (cold) {
+    if (replay == Replay::Cold || replay == Replay::Dropped) {
       state.PauseTiming();
-      w.cache().close();
+      if (replay == Replay::Cold)
+        w.cache().close();
+      else
+        w.cache().forget();
       state.ResumeTiming();
     }
     for (const auto& p : params)
@@ -96,16 +106,20 @@ void layAll(benchmark::State& state, bool cache, bool cold) {
 }
 
 void BM_FreshLayout(benchmark::State& state) {
-  layAll(state, false, false);
+  layAll(state, Replay::None);
 }
 void BM_ReplayColdFromDatabase(benchmark::State& state) {
-  layAll(state, true, true);
+  layAll(state, Replay::Cold);
+}
+void BM_ReplayDecodedAgain(benchmark::State& state) {
+  layAll(state, Replay::Dropped);
 }
 void BM_ReplayWarmFromMemory(benchmark::State& state) {
-  layAll(state, true, false);
+  layAll(state, Replay::Warm);
 }
 BENCHMARK(BM_FreshLayout)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_ReplayColdFromDatabase)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ReplayDecodedAgain)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_ReplayWarmFromMemory)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 // Keeps the median time per page of each case for the summary.
@@ -136,7 +150,8 @@ int main(int argc, char** argv) {
   if (fresh == usPerPage.end() || fresh->second <= 0) return 0;
   std::printf("cache_bench: %zu pages, medians a page: fresh %.1f us", world().pages.size(),
               fresh->second);
-  for (const char* name : {"BM_ReplayColdFromDatabase", "BM_ReplayWarmFromMemory"})
+  for (const char* name :
+       {"BM_ReplayColdFromDatabase", "BM_ReplayDecodedAgain", "BM_ReplayWarmFromMemory"})
     if (auto it = usPerPage.find(name); it != usPerPage.end())
       std::printf("; %s %.1f us (%.2f of fresh, %.2fx as fast)", name + 3, it->second,
                   it->second / fresh->second, fresh->second / it->second);

@@ -564,7 +564,10 @@ void RenderCache::store(const std::string& key, const CacheEntry& entry,
                 {key, wrap, baseline}))
       execute(db_, "INSERT OR REPLACE INTO compact_caches (id, form) VALUES (?, ?);", {key},
               compactForm(entry));
-    if (inTransaction) sqlite3_exec(db_, "COMMIT;", nullptr, nullptr, nullptr);
+    // A transaction left open would hold the file's lock for the rest of
+    // the run.
+    if (inTransaction && sqlite3_exec(db_, "COMMIT;", nullptr, nullptr, nullptr) != SQLITE_OK)
+      sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
     return;  // read back (and remembered) at the next look-up
   }
   if (!folder || folder->empty()) return;

@@ -424,3 +424,21 @@ TEST(RenderCache, ACompactFormCountsOnlyWholeAndBesideItsEntry) {
       EXPECT_EQ(again[0]["font"], "fonts/EBGaramond-Regular");  // laid afresh
   }
 }
+
+// A store that cannot commit, because another program is reading the file,
+// is given up whole: it must not leave its transaction open and swallow the
+// entries stored after it.
+TEST(RenderCache, AStoreThatCannotCommitLeavesNoTransactionOpen) {
+  Fixture f;
+  autoWrappedText(&f.app.rt(), page(kText, 300));
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(sqlite3_open(f.db().c_str(), &reader), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM caches;", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  autoWrappedText(&f.app.rt(), page(kText, 310));  // waits, then gives up
+  ASSERT_EQ(sqlite3_exec(reader, "COMMIT;", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(reader);
+  autoWrappedText(&f.app.rt(), page(kText, 320));
+  EXPECT_EQ(rows(f.db(), "caches"), 2);
+  EXPECT_EQ(rows(f.db(), "compact_caches"), 2);
+}
