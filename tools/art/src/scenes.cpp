@@ -24,6 +24,27 @@ double bellish(Rng& rng) {
   return (rng.uniform(-1, 1) + rng.uniform(-1, 1) + rng.uniform(-1, 1)) / 3;
 }
 
+// Broad patches of light and shade over the ground below the surface, the
+// way sun and cloud and the lie of the land break up a field.
+void mottle(K& k, const K::Surface& s, const Colour& light, const Colour& shade, uint64_t seed,
+            int n = 90) {
+  Rng rng(seed);
+  k.layer(0.012, 1.0, [&](cairo_t* c) {
+    cairo_move_to(c, 0, k.Y(1.02));
+    for (int i = 0; i <= 100; ++i) cairo_line_to(c, k.X(i / 100.0), k.Y(s(i / 100.0)));
+    cairo_line_to(c, k.X(1), k.Y(1.02));
+    cairo_close_path(c);
+    cairo_clip(c);
+    for (int i = 0; i < n; ++i) {
+      double x = rng.uniform(-0.05, 1.05), t = rng.uniform();
+      double y = s(x) + (1.02 - s(x)) * t;
+      double r = 0.02 + 0.08 * t;
+      K::dab(c, k.X(x), k.Y(y), k.S(r) * rng.uniform(1.5, 3), k.S(r) * rng.uniform(0.3, 0.6),
+             rng.uniform(-0.08, 0.08), rng.below(2) ? light : shade, 0.1);
+    }
+  });
+}
+
 // 1 Gratitude: golden fields of wheat under a morning sun.
 void gratitude(K& k) {
   k.sky({{0, hex("#3d6f95")}, {0.45, hex("#9fc3d6")}, {0.62, hex("#f6e2b3")}, {1, hex("#f3c97a")}});
@@ -173,6 +194,7 @@ void rest(K& k) {
   cairo_rectangle(cr, k.X(lx) - k.S(0.008), k.Y(ly) + k.S(0.01), k.S(0.016), k.S(0.004));
   setColour(cr, hex("#2a2420"));
   cairo_fill(cr);
+  mottle(k, bank, hex("#8aa878", 0.22), hex("#1e3430", 0.25), 390);
   k.brushOver(bank, hex("#4c6a5a"), 39, 1.0, 0.2, 1.5);
   for (int i = 0; i < 4; ++i)
     k.grass(
@@ -325,6 +347,7 @@ void people(K& k) {
   k.cypress(0.625, lane(0.625) + 0.02, 0.12, hex("#4f6e48"));
   // The meadow in front, and the road winding up from the viewer.
   auto near = k.hills(75, 0.86, 0.03, 0.6, hex("#8fa86a"), hex("#6f8c50"));
+  mottle(k, near, hex("#c8d890", 0.2), hex("#3a5a34", 0.2), 750);
   k.brushOver(near, hex("#7f9a5e"), 751, 1.0);
   k.brushOver(near, hex("#90a866"), 752, 1.0, 0.3, 1.4);
   for (int i = 0; i < 4; ++i)
@@ -1232,6 +1255,7 @@ void service(K& k) {
   k.cloudMass(0.68, 0.24, 0.3, 0.08, hex("#ffffff", 0.85), hex("#aab8cc"), 251);
   k.cloudMass(0.38, 0.13, 0.16, 0.04, hex("#ffffff", 0.55), hex("#b4c0d2"), 254);
   auto coast = k.hills(252, 0.56, 0.06, 0.9, hex("#9db7a8"), hex("#aec3ac"));
+  mottle(k, coast, hex("#e8eccc", 0.25), hex("#5a7a6a", 0.22), 257, 40);
   k.forest(255, coast, 0.55, 1.0, 9, 0.045, hex("#7d9a80"), 1);
   const char* walls[] = {"#f4ead8", "#e9d3b6", "#f2e2ca", "#e4cdb4"};
   for (int i = 0; i < 6; ++i) {
@@ -1721,10 +1745,10 @@ void loneliness(K& k) {
     }
   });
   // The far cottage, one window lit.
-  k.house(0.36, g(0.36) + 0.006, 0.04, hex("#c8c4d4"), hex("#7a7088"), hex("#ffd48a"), true);
-  k.glow(0.355, g(0.36) - 0.012, 0.03, hex("#ffcf88", 0.35));
+  k.house(0.4, g(0.4) + 0.006, 0.04, hex("#c8c4d4"), hex("#7a7088"), hex("#ffd48a"), true);
+  k.glow(0.395, g(0.4) - 0.012, 0.03, hex("#ffcf88", 0.35));
   // The tree, its long shadow stretched over the snow away from the sun.
-  double tx = 0.6, tb = g(tx) + 0.03;
+  double tx = 0.56, tb = g(tx) + 0.03;
   k.layer(0.003, 1.0, [&](cairo_t* c) {
     std::vector<K::Pt> shadow;
     for (int i = 0; i <= 20; ++i) {
@@ -1744,7 +1768,7 @@ void loneliness(K& k) {
   // the prints in pairs that shrink with distance.
   auto trail = [&](double t) {
     double y = 1.03 - (1.03 - tb - 0.004) * (1 - (1 - t) * (1 - t));
-    return K::Pt{k.X(0.42 + (tx - 0.42) * t + 0.05 * std::sin(t * 3.2)), k.Y(y)};
+    return K::Pt{k.X(0.44 + (tx - 0.44) * t + 0.05 * std::sin(t * 3.2)), k.Y(y)};
   };
   auto scaleAt = [&](double y) { return 0.2 + 0.8 * (y / k.Y(1) - tb) / (1.03 - tb); };
   k.layer(0.002, 1.0, [&](cairo_t* c) {
@@ -1786,11 +1810,12 @@ void grief(K& k) {
   k.reflection(0.7, 0.625, 0.07, 0.2, hex("#fff0e4", 0.35));
   k.mistWisps(0.63, 0.025, hex("#f6ece8", 0.6), 321, 30);
   auto bank = k.hills(313, 0.84, 0.03, 0.6, hex("#6e6479"), hex("#5a5165"));
+  mottle(k, bank, hex("#a898a8", 0.22), hex("#2a2234", 0.25), 325);
   k.brushOver(bank, hex("#665c70"), 322, 1.0, 0.2, 1.4);
   Rng rng(314);
   cairo_t* cr = k.cr();
   // The autumn tree, its crown thinned, leaning over the bench.
-  double tx = 0.36, tb = bank(tx) + 0.012;
+  double tx = 0.4, tb = bank(tx) + 0.012;
   auto tips = k.limbs(tx, tb, 0.46, hex("#4a4050"), 323, 4, 0.5);
   for (size_t i = 0; i < tips.size(); ++i)
     if (i % 3 != 1)
@@ -1808,7 +1833,7 @@ void grief(K& k) {
   k.layer(0.0006, 1.0, [&](cairo_t* c) {
     const char* fallen[] = {"#b0683e", "#c88a4a", "#8a4a3a", "#d0a060", "#9a6a4a"};
     for (int i = 0; i < 420; ++i) {
-      double x = 0.34 + bellish(rng) * 0.35, t = rng.uniform();
+      double x = 0.42 + bellish(rng) * 0.35, t = rng.uniform();
       double y = bank(x) + 0.01 + (1 - bank(x)) * t;
       double r = k.S(0.003 + 0.006 * t);
       K::dab(c, k.X(x), k.Y(y), r, r * 0.5, rng.uniform(0, M_PI),
@@ -1817,7 +1842,7 @@ void grief(K& k) {
   });
   // The bench: slats of weathered wood, lit from the light beyond the lake,
   // its shadow on the leaves.
-  double bx = 0.5, b = bank(bx) + 0.03, half = 0.11;
+  double bx = 0.54, b = bank(bx) + 0.03, half = 0.11;
   k.layer(0.003, 1.0, [&](cairo_t* c) {
     K::dab(c, k.X(bx) - k.S(0.025), k.Y(b - 0.002), k.S(half * 1.1), k.S(0.012), 0,
            hex("#201828", 0.5), 0.45);
