@@ -12,7 +12,7 @@ namespace textrender {
 namespace {
 
 // "OTC" and the version of the layout below; another version is not read.
-constexpr char kMagic[4] = {'O', 'T', 'C', 2};
+constexpr char kMagic[4] = {'O', 'T', 'C', 3};
 
 // A piece's flags.
 constexpr uint8_t kFirstLine = 1u << 0;
@@ -113,6 +113,77 @@ class Names {
 
 }  // namespace
 
+// A markup tree in the order it is written, without recursion: each element
+// as its tag, attributes and number of children, then its children; a text
+// as itself.
+void writeTree(Writer& out, const html::Element& root) {
+  auto head = [&out](const html::Element& e) {
+    out.text(e.tag());
+    out.u32(static_cast<uint32_t>(e.attributes().size()));
+    for (const auto& [name, value] : e.attributes()) {
+      out.text(name);
+      out.text(value);
+    }
+    out.u32(static_cast<uint32_t>(e.children().size()));
+  };
+  head(root);
+  std::vector<std::pair<const html::Element*, size_t>> open{{&root, 0}};
+  while (!open.empty()) {
+    auto& [el, next] = open.back();
+    if (next == el->children().size()) {
+      open.pop_back();
+      continue;
+    }
+    const html::Node& child = el->children()[next++];
+    const uint8_t isElement = child.isElement() ? 1 : 0;
+    out.raw(&isElement, 1);
+    if (!isElement) {
+      out.text(child.text());
+      continue;
+    }
+    head(*child.element());
+    open.emplace_back(child.element(), 0);
+  }
+}
+
+std::shared_ptr<const html::Element> readTree(Reader& in) {
+  std::string tag;
+  uint32_t children = 0;
+  auto head = [&](std::string& t, html::Attributes& attrs, uint32_t& n) {
+    uint32_t count = 0;
+    if (!in.text(t) || !in.count(count, 8)) return false;
+    std::vector<html::Attributes::Entry> entries(count);
+    for (auto& [name, value] : entries)
+      if (!in.text(name) || !in.text(value)) return false;
+    attrs = html::Attributes(std::move(entries));
+    return in.count(n, 5);
+  };
+  html::Attributes attrs;
+  if (!head(tag, attrs, children)) return nullptr;
+  auto root = std::make_shared<html::Element>(std::move(tag), std::move(attrs));
+  std::vector<std::pair<html::Element*, uint32_t>> open{{root.get(), children}};
+  while (!open.empty()) {
+    auto& [el, left] = open.back();
+    if (left == 0) {
+      open.pop_back();
+      continue;
+    }
+    --left;
+    uint8_t isElement = 0;
+    if (!in.raw(&isElement, 1) || isElement > 1) return nullptr;
+    if (!isElement) {
+      std::string text;
+      if (!in.text(text)) return nullptr;
+      el->appendText(std::move(text));
+      continue;
+    }
+    if (!head(tag, attrs, children)) return nullptr;
+    html::Element& child = el->appendElement(std::move(tag), std::move(attrs));
+    open.emplace_back(&child, children);
+  }
+  return root;
+}
+
 std::string compactForm(const CacheEntry& entry) {
   Names names;
   Writer body;
@@ -176,8 +247,9 @@ std::string compactForm(const CacheEntry& entry) {
     body.u32((entry.lines->isHTML ? 1u : 0u) | (entry.lines->useHTMLSpacing ? 2u : 0u));
     body.u32(static_cast<uint32_t>(entry.lines->lines.size()));
     for (const SourceLine& line : entry.lines->lines) {
-      body.u32(line.soft ? 1 : 0);
+      body.u32((line.soft ? 1u : 0u) | (line.root ? 2u : 0u));
       body.text(line.text);
+      if (line.root) writeTree(body, *line.root);
     }
   }
 
@@ -289,9 +361,10 @@ std::optional<CacheEntry> readCompactForm(std::string_view bytes) {
     SourceLines lines{(modes & 1) != 0, (modes & 2) != 0, {}};
     lines.lines.resize(n);
     for (SourceLine& line : lines.lines) {
-      uint32_t soft = 0;
-      if (!in.u32(soft) || soft > 1 || !in.text(line.text)) return std::nullopt;
-      line.soft = soft == 1;
+      uint32_t kind = 0;
+      if (!in.u32(kind) || kind > 3 || !in.text(line.text)) return std::nullopt;
+      line.soft = (kind & 1) != 0;
+      if ((kind & 2) && !(line.root = readTree(in))) return std::nullopt;
     }
     e.lines = std::move(lines);
   }

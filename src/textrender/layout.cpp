@@ -209,29 +209,29 @@ class Engine {
 
   // --- source lines and commands
   void command(const std::string& line);
-  void sourceLine(const std::string& line, bool soft);
+  void sourceLine(const SourceLine& line);
 
   // --- element walk
-  void layRoot(html::Element& root);
-  bool enterElement(html::Element& el, const std::string& tag, ListState& lists);
+  void layRoot(const html::Element& root);
+  bool enterElement(const html::Element& el, const std::string& tag, ListState& lists);
   void leaveElement(const std::string& tag, ListState& lists);
-  void applyInline(const std::string& tag, html::Element* el);
-  void layBullet(html::Element& el, ListState& lists);
-  void layRule(html::Element& el);
-  void layPicture(html::Element& el);
+  void applyInline(const std::string& tag, const html::Element* el);
+  void layBullet(const html::Element& el, ListState& lists);
+  void layRule(const html::Element& el);
+  void layPicture(const html::Element& el);
 
   // --- line fitting
-  void layRun(const std::string* text, const std::string& tag, html::Element* el);
-  void replayRun(html::Element* el, const std::string& tag);
+  void layRun(const std::string* text, const std::string& tag, const html::Element* el);
+  void replayRun(const html::Element* el, const std::string& tag);
   // The text as measured for the alignment: without the blanks at the end
   // of a right-aligned line, at both ends of a centred one, at the start of
   // any other.
   std::string_view trimmedForAlignment(std::string_view s) const;
-  void emitPending(html::Element* el, const std::string& tag);                 // E1
-  void emitWide(std::string word, html::Element* el, const std::string& tag);  // E2
+  void emitPending(const html::Element* el, const std::string& tag);                 // E1
+  void emitWide(std::string word, const html::Element* el, const std::string& tag);  // E2
   void beginLineEnd();
-  void layLineEnd(const std::string& text, html::Element* el, const std::string& tag);
-  void layRest(html::Element* el, const std::string& tag);  // E3
+  void layLineEnd(const std::string& text, const html::Element* el, const std::string& tag);
+  void layRest(const html::Element* el, const std::string& tag);  // E3
   // A text piece of the text in the current font, size and colour.
   PieceRecord textRecord(std::string text) const {
     PieceRecord r;
@@ -249,8 +249,8 @@ class Engine {
   // its text object measured.
   void recordPiece(const Piece& piece, double xOffset, bool endsLine);
 
-  void linkTreatment(const std::shared_ptr<Piece>& piece, html::Element* el, const std::string& tag,
-                     const std::string& text);
+  void linkTreatment(const std::shared_ptr<Piece>& piece, const html::Element* el,
+                     const std::string& tag, const std::string& text);
   void alignmentPass();
 
   const Params& p_;
@@ -280,6 +280,20 @@ class Engine {
 
   Widths widths_;
   std::string candidate_;  // the line being fitted, kept to reuse its memory
+
+  // The parsed lines may be a stored layout's, shared by every call that
+  // replays it, so the walk changes no element. A link's attributes are the
+  // call's own copy, changed as the walk goes and shared by its pieces.
+  std::unordered_map<const html::Element*, std::shared_ptr<html::Attributes>> linkAttributes_;
+  const html::Attributes& attributesOf(const html::Element& el) const {
+    auto it = linkAttributes_.find(&el);
+    return it == linkAttributes_.end() ? el.attributes() : *it->second;
+  }
+  const std::shared_ptr<html::Attributes>& linkAttributes(const html::Element& el) {
+    auto& a = linkAttributes_[&el];
+    if (!a) a = std::make_shared<html::Attributes>(el.attributes());
+    return a;
+  }
 
   // Render cache.
   StoredRun currentRun_;
@@ -374,7 +388,7 @@ void Engine::run(const SourceLines& text, double callWidth, std::shared_ptr<cons
     if (!p_.isHTML && line.text.rfind("###", 0) == 0)
       command(line.text.substr(3));
     else
-      sourceLine(line.text, line.soft);
+      sourceLine(line);
     prevSoft_ = line.soft;
   }
 
@@ -437,7 +451,8 @@ void Engine::command(const std::string& rest) {
   }
 }
 
-void Engine::sourceLine(const std::string& line, bool soft) {
+void Engine::sourceLine(const SourceLine& line) {
+  const bool soft = line.soft;
   sourceGroup_ = std::make_shared<platform::Group>();
   funx::addPosRect(sourceGroup_.get(), state_.testing);
 
@@ -457,7 +472,10 @@ void Engine::sourceLine(const std::string& line, bool soft) {
   double fitting = widest > 0 ? std::floor(st_.width * kFitTolerance / widest) : 1e9;
   st_.minLineCharCount = std::clamp(fitting, -1e9, 1e9);
 
-  html::Element root = html::parsestr(line);
+  // Parsed when the text was prepared (or kept with a stored layout).
+  std::optional<html::Element> parsed;
+  const html::Element* root = line.root.get();
+  if (!root) root = &parsed.emplace(html::parsestr(line.text));
 
   st_.renderTextFromMargin = true;
   st_.elementOnFirstLine = true;
@@ -468,7 +486,7 @@ void Engine::sourceLine(const std::string& line, bool soft) {
   placedAny_ = breakBeforeText_ = false;
 
   if (auto* body = findStyle("body")) applyRecord(*body);
-  layRoot(root);
+  layRoot(*root);
   alignmentPass();
 
   sourceGroup_->x = 0;
@@ -478,11 +496,11 @@ void Engine::sourceLine(const std::string& line, bool soft) {
 
 // ---------------------------------------------------------------- elements
 
-void Engine::layRoot(html::Element& root) {
+void Engine::layRoot(const html::Element& root) {
   // The walk keeps its own stack, so markup nested to any depth is laid
   // without deep recursion.
   struct Frame {
-    html::Element* el;
+    const html::Element* el;
     std::string tag;
     Style saved;
     size_t next = 0;
@@ -493,7 +511,7 @@ void Engine::layRoot(html::Element& root) {
   ListState lists;
   // A deque, as growing it moves no frame: deep markup has many.
   std::deque<Frame> stack;
-  auto push = [&](html::Element& el) {
+  auto push = [&](const html::Element& el) {
     Frame f{&el, funx::toLower(el.tag()), save()};
     f.dropChildren = !enterElement(el, f.tag, lists);
     stack.push_back(std::move(f));
@@ -512,10 +530,10 @@ void Engine::layRoot(html::Element& root) {
       stack.pop_back();
       continue;
     }
-    html::Node& child = kids[f.next++];
+    const html::Node& child = kids[f.next++];
     f.childSaved = save();
     f.childOpen = true;
-    if (html::Element* ce = child.element()) {
+    if (const html::Element* ce = child.element()) {
       if (passesStyleToChildren(f.tag)) applyInline(f.tag, f.el);
       push(*ce);  // f may dangle from here on
     } else {
@@ -524,7 +542,7 @@ void Engine::layRoot(html::Element& root) {
   }
 }
 
-bool Engine::enterElement(html::Element& el, const std::string& tag, ListState& lists) {
+bool Engine::enterElement(const html::Element& el, const std::string& tag, ListState& lists) {
   bool block = isBlockTag(tag);
   if (!p_.isHTML) {
     st_.lineY += st_.lineHeight + st_.spaceBefore;
@@ -563,7 +581,7 @@ bool Engine::enterElement(html::Element& el, const std::string& tag, ListState& 
     if (auto* r = findStyle("a"))
       applyRecord(*r);
     else
-      el.attributes().set("color", "(" + p_.hyperlinkTextColor + ")");
+      linkAttributes(el)->set("color", "(" + p_.hyperlinkTextColor + ")");
   }
   bool dropChildren = tag == "style" || tag == "script" || tag == "head";
   if (tag == "img") layPicture(el);
@@ -611,7 +629,7 @@ void Engine::leaveElement(const std::string& tag, ListState& lists) {
   }
 }
 
-void Engine::applyInline(const std::string& tag, html::Element* el) {
+void Engine::applyInline(const std::string& tag, const html::Element* el) {
   if (!el) return;
   // Gather the properties.
   html::Attributes props;
@@ -630,16 +648,21 @@ void Engine::applyInline(const std::string& tag, html::Element* el) {
   } else if (tag == "sub") {
     props.set("scale", "70%");
     props.set("yOffset", "-10%");
-  } else if (!el->attributes().empty()) {
-    html::Attributes& attrs = el->attributes();
-    if (const std::string* style = attrs.find("style")) {
+  } else if (!attributesOf(*el).empty()) {
+    // The declarations of a style attribute count as attributes; a link
+    // keeps them among its own.
+    html::Attributes* link = tag == "a" ? linkAttributes(*el).get() : nullptr;
+    props = link ? *link : el->attributes();
+    if (const std::string* style = props.find("style")) {
       std::string declarations = *style;
       for (const std::string& part : funx::split(declarations, ";", true)) {
         std::vector<std::string> nv = funx::split(part, ":", true);
-        if (nv.size() >= 2 && !nv[0].empty() && !nv[1].empty()) attrs.set(nv[0], nv[1]);
+        if (nv.size() >= 2 && !nv[0].empty() && !nv[1].empty()) {
+          props.set(nv[0], nv[1]);
+          if (link) link->set(nv[0], nv[1]);
+        }
       }
     }
-    props = attrs;
     variation = "";
   }
   if (props.empty()) return;
@@ -732,7 +755,7 @@ void Engine::applyInline(const std::string& tag, html::Element* el) {
   }
 }
 
-void Engine::layBullet(html::Element& el, ListState& lists) {
+void Engine::layBullet(const html::Element& el, ListState& lists) {
   ListLevel outside{"ul", 1, "", 0, std::nullopt};
   ListLevel& level = lists.levels.empty() ? outside : lists.levels.back();
   if (const std::string* v = el.attr("value"))
@@ -756,7 +779,7 @@ void Engine::layBullet(html::Element& el, ListState& lists) {
   st_.leftIndent = *padding + advance;
 }
 
-void Engine::layRule(html::Element& el) {
+void Engine::layRule(const html::Element& el) {
   if (auto* r = findStyle("hr"))
     applyRecord(*r);
   else if (auto* b = findStyle("body"))
@@ -781,7 +804,7 @@ void Engine::layRule(html::Element& el) {
   place(std::move(record), rule, st_.x, st_.lineY, Align::Center);
 }
 
-void Engine::layPicture(html::Element& el) {
+void Engine::layPicture(const html::Element& el) {
   st_.renderTextFromMargin = true;
   st_.currentXOffset = st_.x = 0;
   st_.lineY += st_.currentSpaceAfter;
@@ -828,7 +851,7 @@ std::string_view Engine::trimmedForAlignment(std::string_view s) const {
   return s.substr(b, e - b);
 }
 
-void Engine::layRun(const std::string* text, const std::string& tag, html::Element* el) {
+void Engine::layRun(const std::string* text, const std::string& tag, const html::Element* el) {
   if (!tag.empty()) applyInline(tag, el);
   if (!text) return;
   if (*text == " ") {
@@ -952,7 +975,7 @@ void Engine::layRun(const std::string* text, const std::string& tag, html::Eleme
   ++st_.textRunCounter;
 }
 
-void Engine::replayRun(html::Element* el, const std::string& tag) {
+void Engine::replayRun(const html::Element* el, const std::string& tag) {
   size_t run = static_cast<size_t>(st_.textRunCounter);
   if (state_.testing) std::cout << "********** Rendering from cache." << std::endl;
   if (replay_ && run < replay_->runs.size()) {
@@ -1000,7 +1023,7 @@ void Engine::beginLineEnd() {
 }
 
 // E1 and E2, steps 3 to 8: the text, trimmed at its start, ends its line.
-void Engine::layLineEnd(const std::string& text, html::Element* el, const std::string& tag) {
+void Engine::layLineEnd(const std::string& text, const html::Element* el, const std::string& tag) {
   std::string line = funx::setCase(letterCaseName(st_.textCase.kind()), funx::rtrim(text));
   if (st_.renderTextFromMargin) ++st_.currentRenderedLineIndex;
   double xOffset = st_.currentXOffset;
@@ -1015,7 +1038,7 @@ void Engine::layLineEnd(const std::string& text, html::Element* el, const std::s
   st_.elementOnFirstLine = false;
 }
 
-void Engine::emitPending(html::Element* el, const std::string& tag) {
+void Engine::emitPending(const html::Element* el, const std::string& tag) {
   beginLineEnd();
   std::string line = st_.pendingLine;
   if (st_.renderTextFromMargin) {
@@ -1030,7 +1053,7 @@ void Engine::emitPending(html::Element* el, const std::string& tag) {
   st_.pendingLine.clear();
 }
 
-void Engine::emitWide(std::string word, html::Element* el, const std::string& tag) {
+void Engine::emitWide(std::string word, const html::Element* el, const std::string& tag) {
   beginLineEnd();
   if (st_.renderTextFromMargin) {
     word = std::string(trimmedForAlignment(word));
@@ -1041,7 +1064,7 @@ void Engine::emitWide(std::string word, html::Element* el, const std::string& ta
   layLineEnd(word, el, tag);
 }
 
-void Engine::layRest(html::Element* el, const std::string& tag) {
+void Engine::layRest(const html::Element* el, const std::string& tag) {
   st_.currentLineHeight = st_.lineHeight;
   if (st_.isFirstLine)
     st_.currentFirstLineIndent = st_.firstLineIndent;
@@ -1132,7 +1155,7 @@ void Engine::recordPiece(const Piece& piece, double xOffset, bool endsLine) {
   currentRun_.push_back(std::move(r));
 }
 
-void Engine::linkTreatment(const std::shared_ptr<Piece>& piece, html::Element* el,
+void Engine::linkTreatment(const std::shared_ptr<Piece>& piece, const html::Element* el,
                            const std::string&, const std::string& text) {
   if (!el || !piece->body) return;
   auto area = std::make_shared<platform::Rect>(std::max(0.0, piece->body->width() - 2),
@@ -1141,10 +1164,11 @@ void Engine::linkTreatment(const std::shared_ptr<Piece>& piece, html::Element* e
   area->anchorY = 1;
   funx::setFillColorFromString(area.get(), p_.hyperlinkFillColor);
   piece->insert(area, 0);
-  el->attributes().set("text", text);
-  const std::string* id = el->attr("id");
+  const std::shared_ptr<html::Attributes>& attributes = linkAttributes(*el);
+  attributes->set("text", text);
+  const std::string* id = attributes->find("id");
   piece->id = id ? *id : "";
-  piece->attributes = el->sharedAttributes();
+  piece->attributes = attributes;
   // The record of the piece is the one placed last.
   result_->records.back().id = piece->id;
   result_->records.back().attributes = piece->attributes;

@@ -35,7 +35,17 @@ CacheEntry sample() {
   e.baselines.put("fonts/A", 18, {1, -4.5, 16});
   e.baselines.put("fonts/A", 16.666666666666668, {2, -2.5, 9});
   e.baselines.put("fonts/B", 12, {0, 0, 0});
-  e.lines = SourceLines{false, true, {{"uno", true}, {"", false}, {"###blank,3", false}}};
+  auto tree = [](const char* markup) {
+    return std::make_shared<const html::Element>(html::parsestr(markup));
+  };
+  e.lines = SourceLines{false,
+                        true,
+                        {{"uno", true, tree("uno")},
+                         {"", false, tree("")},
+                         {"###blank,3", false, nullptr},
+                         {"x", false,
+                          tree("<p class='a' style=\"color:(1,2,3,4)\">dos <b>tres</b><br/>"
+                               "<ul><li value='3'>cuatro</li></ul><img src='p.png'/>fin</p>")}}};
   return e;
 }
 
@@ -56,6 +66,23 @@ TEST(CompactForm, ComesBackBitForBit) {
   back = readCompactForm(compactForm(e));
   ASSERT_TRUE(back);
   expectSame(*back, e);
+}
+
+// A line's markup tree comes back node for node, however deep, and another
+// tree is told apart from it.
+TEST(CompactForm, MarkupTreesComeBackWhole) {
+  std::string deep;
+  for (int i = 0; i < 100000; ++i) deep += "<span>";
+  deep += "hondo";
+  CacheEntry e;
+  e.lines = SourceLines{
+      true, true, {{"hondo", false, std::make_shared<const html::Element>(html::parsestr(deep))}}};
+  auto back = readCompactForm(compactForm(e));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->lines, e.lines);
+  back->lines->lines[0].root =
+      std::make_shared<const html::Element>(html::parsestr(deep + "<b>x</b>"));
+  EXPECT_NE(back->lines, e.lines);
 }
 
 TEST(CompactForm, AFormCutShortOrRunningOnIsNotRead) {
