@@ -513,22 +513,6 @@ void SceneKit::birds(uint64_t seed, double x, double y, int n, double size, cons
   }
 }
 
-void SceneKit::flowers(uint64_t seed, double y0, double y1, int n, double size,
-                       const std::vector<Colour>& colours) {
-  Rng rng(seed);
-  for (int i = 0; i < n; ++i) {
-    double t = rng.uniform();
-    double y = y0 + (y1 - y0) * t, x = rng.uniform(-0.02, 1.02);
-    double r = size * (0.45 + t);
-    const Colour& c = colours[rng.below(static_cast<int>(colours.size()))];
-    for (int p = 0; p < 5; ++p) {
-      double a = p * 2 * M_PI / 5 + t;
-      disc(x + std::cos(a) * r * 0.55 / aspect(), y + std::sin(a) * r * 0.55, r * 0.5, c);
-    }
-    disc(x, y, r * 0.35, hex("#fbe7a1"));
-  }
-}
-
 void SceneKit::grass(uint64_t seed, const Surface& s, int n, double height, const Colour& c) {
   Rng rng(seed);
   setColour(cr_, c);
@@ -691,16 +675,6 @@ void SceneKit::bridgeReflection(double x0, double x1, double base, double height
   cairo_restore(cr_);
 }
 
-void SceneKit::rainbow(double x, double y, double r, double alpha) {
-  const char* bands[] = {"#e58a8a", "#eab07a", "#ead489", "#9fcf98", "#8fb6dc", "#a99bd4"};
-  for (int i = 0; i < 6; ++i) {
-    cairo_arc(cr_, X(x), Y(y), S(r) - i * S(r) * 0.035, M_PI, 2 * M_PI);
-    cairo_set_line_width(cr_, S(r) * 0.036);
-    setColour(cr_, hex(bands[i], alpha));
-    cairo_stroke(cr_);
-  }
-}
-
 void SceneKit::rain(uint64_t seed, int n, double y1, const Colour& c) {
   Rng rng(seed);
   setColour(cr_, c);
@@ -719,20 +693,6 @@ void SceneKit::snow(uint64_t seed, int n, const Colour& c) {
   for (int i = 0; i < n; ++i)
     disc(rng.uniform(), rng.uniform(), rng.uniform(0.002, 0.005),
          withAlpha(c, c.a * rng.uniform(0.5, 1)));
-}
-
-void SceneKit::bokeh(uint64_t seed, int n, double y0, double y1, double rMax, const Colour& c) {
-  Rng rng(seed);
-  for (int i = 0; i < n; ++i) {
-    double r = rMax * rng.uniform(0.3, 1);
-    double x = rng.uniform(), y = rng.uniform(y0, y1);
-    cairo_arc(cr_, X(x), Y(y), S(r), 0, 2 * M_PI);
-    setPattern(cr_, radial(X(x), Y(y), 0, S(r),
-                           {{0, withAlpha(c, c.a * 0.5)},
-                            {0.8, withAlpha(c, c.a * 0.6)},
-                            {1, withAlpha(c, 0)}}));
-    cairo_fill(cr_);
-  }
 }
 
 void SceneKit::buttonTone(bool whiteButton) {

@@ -73,16 +73,20 @@ class SceneKit {
                   const Colour& light);
   void boat(double x, double y, double size, const Colour& hull, const Colour& sail);
   void birds(uint64_t seed, double x, double y, int n, double size, const Colour& c);
+  // Drifts of small flowers between the heights y0 and y1, nearer ones larger.
   void flowers(uint64_t seed, double y0, double y1, int n, double size,
                const std::vector<Colour>& colours);
   void grass(uint64_t seed, const Surface& s, int n, double height, const Colour& c);
   // A painted dirt road along the centre line (near to far), narrowing from
   // nearWidth to farWidth: ruts, pebbles, shaded verges, grass over its edges.
+  // Painted blades rooted over a strip `depth` deep below the surface s,
+  // shaded at the back, lit toward the light.
+  void meadowGrass(uint64_t seed, const Surface& s, int n, double height, const Colour& dark,
+                   const Colour& light, double depth = 0);
+  // One daisy seen close: its head of radius r at (x, y), its stem down to stemBase.
+  void daisy(double x, double y, double r, double stemBase, uint64_t seed);
   void road(const std::vector<std::pair<double, double>>& centre, double nearWidth, double farWidth,
             const Colour& c);
-  // The same band in one flat fill.
-  void ribbon(const std::vector<std::pair<double, double>>& centre, double nearWidth,
-              double farWidth, const Colour& c);
   // A stone bridge parallel to the picture from x0 to x1, its feet on the
   // water line `base`, its deck `height` above it, one arch of width `span`
   // and rise `rise` standing on the water. Its reflection is drawn apart, before
@@ -91,10 +95,18 @@ class SceneKit {
               const Colour& c, uint64_t seed);
   void bridgeReflection(double x0, double x1, double base, double height, double span, double rise,
                         const Colour& c, const Colour& water, uint64_t seed);
+  // A bow of radius r about (x, y), with the lighter sky inside it and a faint second bow.
   void rainbow(double x, double y, double r, double alpha);
   void rain(uint64_t seed, int n, double y1, const Colour& c);
   void snow(uint64_t seed, int n, const Colour& c);
+  // Lights out of focus between the heights y0 and y1.
   void bokeh(uint64_t seed, int n, double y0, double y1, double rMax, const Colour& c);
+  // A river along centre (from near to far), painted from the sky's `far`
+  // colour to the deeper `near` one, with ripples, glints and banks of the
+  // colour `bank` that break its edges.
+  void river(const std::vector<std::pair<double, double>>& centre, double nearWidth,
+             double farWidth, const Colour& far, const Colour& nearC, const Colour& glint,
+             const Colour& bank, uint64_t seed);
 
   // Painted pieces: shapes built from many soft strokes and dabs with varied
   // edges, lit from the scene's light (set by glow()). Points are in pixels.
@@ -176,6 +188,8 @@ class SceneKit {
   std::vector<Pt> ribbonEdges(const std::vector<std::pair<double, double>>& centre,
                               double nearWidth, double farWidth,
                               std::vector<Pt>* mid = nullptr) const;
+  // How much a point (pixels) faces the light across the picture: -1 to 1.
+  double litSide(double x, double y) const;
 
   // The bridge's silhouette as the current path: deck, ends, the arch cut out.
   void bridgeOutline(double x0, double x1, double base, double height, double span, double rise);

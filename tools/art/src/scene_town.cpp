@@ -328,13 +328,6 @@ std::vector<SceneKit::Pt> SceneKit::ribbonEdges(
   return out;
 }
 
-void SceneKit::ribbon(const std::vector<std::pair<double, double>>& centre, double nearWidth,
-                      double farWidth, const Colour& colour) {
-  trace(cr_, ribbonEdges(centre, nearWidth, farWidth));
-  setColour(cr_, colour);
-  cairo_fill(cr_);
-}
-
 void SceneKit::road(const std::vector<std::pair<double, double>>& centre, double nearWidth,
                     double farWidth, const Colour& colour) {
   // A dirt road: worn paler down the middle and in the wheel ruts' ridges,

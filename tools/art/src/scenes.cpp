@@ -294,7 +294,8 @@ void forgiveness(K& k) {
   k.birds(54, 0.55, 0.28, 3, 0.014, hex("#6f6a8f", 0.6));
 }
 
-// 6 Joy: a meadow of flowers under a bright sun.
+// 6 Joy: a meadow in full flower under a bright sun, drifts of colour
+// running back to the hills, two butterflies dancing over it.
 void joy(K& k) {
   k.sky({{0, hex("#3f84b8")}, {0.5, hex("#9dd0ea")}, {0.7, hex("#e6f4f2")}});
   k.glow(0.22, 0.28, 0.5, hex("#fff4c6", 0.9));
@@ -304,9 +305,33 @@ void joy(K& k) {
   k.hills(63, 0.62, 0.05, 1.1, hex("#a7d0a6"), hex("#bfdcae"));
   auto mid = k.hills(64, 0.7, 0.05, 0.8, hex("#86c07d"), hex("#9ccc82"));
   k.forest(65, mid, 0.55, 0.9, 5, 0.07, hex("#5e9d64"), 1);
-  k.hills(66, 0.8, 0.04, 0.6, hex("#6db26a"), hex("#4e9a58"));
-  k.flowers(67, 0.8, 1.0, 150, 0.01,
-            {hex("#f7d25c"), hex("#f29bb0"), hex("#ffffff"), hex("#f5a65b"), hex("#c9a0e3")});
+  auto meadow = k.hills(66, 0.78, 0.03, 0.6, hex("#7dba6c"), hex("#4e9a58"));
+  const std::vector<Colour> colours{hex("#f7d25c"), hex("#f29bb0"), hex("#ffffff"), hex("#f5a65b"),
+                                    hex("#c9a0e3")};
+  // Far drifts are only specks of colour; the nearer ones open into flowers.
+  k.flowers(67, 0.79, 0.87, 700, 0.005, colours);
+  k.meadowGrass(69, meadow, 700, 0.05, hex("#4a8a48"), hex("#b5dc86"), 0.12);
+  k.flowers(70, 0.85, 0.95, 320, 0.012, colours);
+  k.meadowGrass(
+      71, [](double) { return 0.92; }, 500, 0.1, hex("#3f7d3f"), hex("#a8d67a"), 0.08);
+  k.flowers(72, 0.94, 1.04, 80, 0.026, colours);
+  // Two butterflies, wings open and closing, lit by the sun.
+  auto butterfly = [&](double x, double y, double s, double open, const Colour& c) {
+    k.layer(0.0003, 1.0, [&](cairo_t* g) {
+      double bx = k.X(x), by = k.Y(y), r = k.S(s);
+      for (int side = -1; side <= 1; side += 2) {
+        K::dab(g, bx + side * r * 0.55 * open, by - r * 0.25, r * 0.6 * open, r * 0.5, side * 0.5,
+               mix(c, hex("#3a2410"), 0.15), 0.7);
+        K::dab(g, bx + side * r * 0.4 * open, by + r * 0.3, r * 0.38 * open, r * 0.32, -side * 0.4,
+               mix(c, hex("#fff4d0"), 0.2), 0.7);
+        K::dab(g, bx + side * r * 0.75 * open, by - r * 0.45, r * 0.12 * open, r * 0.1, 0,
+               hex("#2a1a10", 0.8), 0.6);
+      }
+      K::dab(g, bx, by, r * 0.08, r * 0.45, 0, hex("#2a1c14"), 0.8);
+    });
+  };
+  butterfly(0.62, 0.74, 0.022, 1.0, hex("#f3a13c"));
+  butterfly(0.68, 0.7, 0.018, 0.55, hex("#f6f0e0"));
   k.birds(68, 0.5, 0.18, 3, 0.012, hex("#2f5e7d", 0.7));
 }
 
@@ -477,8 +502,12 @@ void earth(K& k) {
   const std::vector<std::pair<double, double>> river{{0.5, 1.02}, {0.58, 0.9},
                                                      {0.46, 0.8}, {0.54, 0.7},
                                                      {0.5, 0.62}, {0.53, second(0.53) + 0.004}};
-  const Colour water = hex("#8fc5d9");
-  k.ribbon(river, 0.2, 0.006, water);
+  // The valley's river, pale with the morning sky far off, deeper near us.
+  auto water = [&] {
+    k.river(river, 0.2, 0.006, hex("#d4e6ec"), hex("#5f95ab"), hex("#fffbe8", 0.85), hex("#7aa883"),
+            110);
+  };
+  water();
   auto mid = k.hills(103, 0.74, 0.03, 0.7, hex("#5c9670"), hex("#6aa476"));
   k.forest(104, mid, 0.0, 0.4, 10, 0.07, hex("#3f7a58"), 0);
   k.forest(109, mid, 0.64, 1.0, 9, 0.07, hex("#3f7a58"), 0);
@@ -491,9 +520,18 @@ void earth(K& k) {
   cairo_line_to(cr, k.X(1), k.Y(1.01));
   cairo_close_path(cr);
   cairo_clip(cr);
-  k.ribbon(river, 0.2, 0.006, water);
+  water();
   cairo_restore(cr);
   auto near = k.hills(105, 0.9, 0.03, 0.6, hex("#4f8a5e"), hex("#3d744d"));
+  // And over the nearest ground, down to us.
+  cairo_save(cr);
+  cairo_move_to(cr, 0, k.Y(1.01));
+  for (int i = 0; i <= 80; ++i) cairo_line_to(cr, k.X(i / 80.0), k.Y(near(i / 80.0)));
+  cairo_line_to(cr, k.X(1), k.Y(1.01));
+  cairo_close_path(cr);
+  cairo_clip(cr);
+  water();
+  cairo_restore(cr);
   k.forest(106, near, 0.0, 0.3, 5, 0.16, hex("#2f6246"), 0);
   k.forest(107, near, 0.75, 1.0, 4, 0.16, hex("#2f6246"), 0);
 }
@@ -692,7 +730,8 @@ void hope(K& k) {
   k.birds(155, 0.3, 0.3, 4, 0.013, hex("#fff6e2", 0.85));
 }
 
-// 16 Family: a house on a hill with a big tree, warm windows at evening.
+// 16 Family: a house on a hill at evening, its windows warm, a big tree
+// beside it with a swing, a path up to the door and the meadow in flower.
 void family(K& k) {
   k.sky({{0, hex("#3a5479")}, {0.45, hex("#c1a9bd")}, {0.7, hex("#f6caa0")}});
   k.glow(0.2, 0.66, 0.45, hex("#ffd9a8", 0.85));
@@ -706,9 +745,52 @@ void family(K& k) {
   cairo_close_path(cr);
   setPattern(cr, linear(0, k.Y(0.6), 0, k.Y(1), {{0, hex("#7f8f6a")}, {1, hex("#56684c")}}));
   cairo_fill(cr);
+  k.brushOver(hill, hex("#6c7c5c"), 164, 0.9);
+  // The last light along the crest, from the low sun on the left.
+  k.layer(0.004, 1.0, [&](cairo_t* c) {
+    for (int i = 0; i < 40; ++i) {
+      double x0 = i / 40.0, x1 = (i + 1) / 40.0;
+      cairo_move_to(c, k.X(x0), k.Y(hill(x0) + 0.004));
+      cairo_line_to(c, k.X(x1), k.Y(hill(x1) + 0.004));
+      setColour(c, hex("#f5c890", 0.5 * std::clamp(1.2 - x0, 0.0, 1.0)));
+      cairo_set_line_width(c, k.S(0.008));
+      cairo_stroke(c);
+    }
+  });
+  // The path to the door, worn into the grass.
+  k.layer(0.0015, 1.0, [&](cairo_t* c) {
+    setColour(c, hex("#a99a7a", 0.8));
+    // A bend on the way up: a curve through the meadow to the door.
+    std::vector<K::Pt> way;
+    const double px[4] = {0.36, 0.56, 0.46, 0.585}, py[4] = {1.02, 0.9, 0.76, hill(0.585) + 0.016};
+    for (int i = 0; i <= 40; ++i) {
+      double t = i / 40.0, u = 1 - t;
+      double b[4] = {u * u * u, 3 * u * u * t, 3 * u * t * t, t * t * t};
+      way.push_back({k.X(b[0] * px[0] + b[1] * px[1] + b[2] * px[2] + b[3] * px[3]),
+                     k.Y(b[0] * py[0] + b[1] * py[1] + b[2] * py[2] + b[3] * py[3])});
+    }
+    K::strokeAlong(
+        c, way, [&](double t) { return k.S(0.075 * std::pow(1 - t, 1.5) + 0.01); }, false);
+  });
   k.roundTree(0.75, hill(0.75) + 0.01, 0.3, hex("#56704f"), hex("#3d4a36"));
+  // The swing hangs from the lowest bough.
+  double base = hill(0.75) + 0.01, top = base - 0.3 * 0.42, seat = base - 0.3 * 0.1;
+  setColour(cr, hex("#3b3128", 0.85));
+  cairo_set_line_width(cr, k.S(0.0022));
+  for (double x : {0.705, 0.735}) {
+    cairo_move_to(cr, k.X(x), k.Y(top));
+    cairo_line_to(cr, k.X(x + 0.002), k.Y(seat));
+  }
+  cairo_stroke(cr);
+  setColour(cr, hex("#5a4533"));
+  cairo_rectangle(cr, k.X(0.7), k.Y(seat), k.X(0.042), k.S(0.007));
+  cairo_fill(cr);
   k.house(0.58, hill(0.58) + 0.015, 0.11, hex("#f1dfc6"), hex("#9a5a4e"), hex("#ffcf7d"), true);
-  k.flowers(163, 0.82, 1.0, 60, 0.008, {hex("#f4d37a"), hex("#f3b3a6"), hex("#ffffff")});
+  auto field = [&](double x) { return hill(x) + 0.1; };
+  k.meadowGrass(165, field, 600, 0.05, hex("#4a5c40"), hex("#a8ad7a"), 0.2);
+  const std::vector<Colour> colours{hex("#f4d37a"), hex("#f3b3a6"), hex("#ffffff")};
+  k.flowers(163, 0.8, 0.92, 220, 0.008, colours);
+  k.flowers(166, 0.9, 1.03, 60, 0.016, colours);
 }
 
 // 17 Friendship: two trees side by side on a hill at sunset.
@@ -733,38 +815,66 @@ void friendship(K& k) {
   k.birds(174, 0.7, 0.4, 2, 0.014, hex("#5b4458", 0.8));
 }
 
-// 18 Small Things: close to the grass, daisies and soft light.
+// 18 Small Things: down in the grass on a spring morning, daisies close by
+// against the light, a ladybird climbing a blade, the far meadow melted into
+// soft light and out-of-focus glints.
 void smallThings(K& k) {
-  k.sky({{0, hex("#4d7f7a")}, {0.5, hex("#b8d6b6")}, {0.8, hex("#eaf1cf")}});
-  k.bokeh(181, 30, 0.05, 0.7, 0.06, hex("#fff8d8", 0.6));
-  k.glow(0.75, 0.35, 0.5, hex("#fff6d6", 0.8));
-  auto g = k.hills(182, 0.78, 0.03, 0.8, hex("#94bf78"), hex("#6d9d57"));
-  k.grass(183, g, 300, 0.18, hex("#6f9f54", 0.9));
-  Rng rng(184);
-  cairo_t* cr = k.cr();
-  for (int i = 0; i < 7; ++i) {
-    double x = 0.08 + i * 0.14 + rng.uniform(-0.03, 0.03), top = rng.uniform(0.45, 0.66);
-    cairo_move_to(cr, k.X(x), k.Y(1.0));
-    cairo_curve_to(cr, k.X(x), k.Y(0.85), k.X(x + 0.01), k.Y(top + 0.1), k.X(x), k.Y(top));
-    cairo_set_line_width(cr, k.S(0.006));
-    setColour(cr, hex("#5c8a45"));
-    cairo_stroke(cr);
-    double r = rng.uniform(0.035, 0.055);
-    for (int p = 0; p < 12; ++p) {
-      double a = p * M_PI / 6;
-      cairo_save(cr);
-      cairo_translate(cr, k.X(x), k.Y(top));
-      cairo_rotate(cr, a);
-      cairo_scale(cr, 1, 0.35);
-      cairo_arc(cr, k.S(r * 0.55), 0, k.S(r * 0.45), 0, 2 * M_PI);
-      cairo_restore(cr);
-      setColour(cr, hex("#ffffff", 0.95));
-      cairo_fill(cr);
+  k.paintedSky({{0, hex("#3e6b63")}, {0.45, hex("#a4c99c")}, {0.75, hex("#eaf0c4")}}, 1801, 260);
+  k.glow(0.74, 0.3, 0.55, hex("#fff5cf", 0.85));
+  // The far meadow and its trees, far out of focus.
+  Rng rng(1802);
+  k.layer(0.03, 1.0, [&](cairo_t* c) {
+    for (int i = 0; i < 60; ++i) {
+      double x = rng.uniform(-0.05, 1.05), y = rng.uniform(0.48, 0.66);
+      double near = std::abs(x - 0.74);
+      Colour col = mix(hex("#5f8f55"), hex("#c9dc9a"), std::clamp(1 - near * 1.6, 0.0, 1.0));
+      K::dab(c, k.X(x), k.Y(y), k.S(rng.uniform(0.06, 0.14)), k.S(rng.uniform(0.04, 0.08)), 0,
+             withAlpha(col, rng.uniform(0.5, 0.8)), 0.3);
     }
-    k.disc(x, top, r * 0.28, hex("#f3c64f"));
+  });
+  k.bokeh(1803, 34, 0.08, 0.7, 0.055, hex("#fff6d2", 0.75));
+  auto ground = k.hills(1804, 0.8, 0.02, 0.8, hex("#8fba72"), hex("#5f8f4a"));
+  // Grass beyond the daisies, softer; then the daisies from far to near.
+  k.meadowGrass(1805, ground, 800, 0.2, hex("#4f7d3c"), hex("#b6d57a"), 0.12);
+  const struct {
+    double x, y, r;
+  } daisies[] = {{0.12, 0.55, 0.045}, {0.33, 0.6, 0.04},   {0.9, 0.56, 0.042},
+                 {0.56, 0.5, 0.075},  {0.24, 0.64, 0.085}, {0.78, 0.62, 0.07}};
+  for (int i = 0; i < 6; ++i) {
+    if (i == 3)
+      k.meadowGrass(
+          1806, [](double) { return 0.88; }, 600, 0.26, hex("#3f6c31"), hex("#a9cf6e"), 0.14);
+    k.daisy(daisies[i].x, daisies[i].y, daisies[i].r, 1.02, 1810 + i);
   }
-  k.grass(
-      185, [](double) { return 1.0; }, 160, 0.12, hex("#4f7d3e", 0.9));
+  // The ladybird on a blade beside the nearest daisy, lit from the right.
+  double bx = k.X(0.405), by = k.Y(0.7), br = k.S(0.018);
+  k.layer(0.0002, 1.0, [&](cairo_t* c) {
+    setColour(c, hex("#4c8a3a"));
+    K::strokeAlong(
+        c, {{k.X(0.39), k.Y(1.02)}, {k.X(0.398), k.Y(0.85)}, {bx + br * 0.3, by - br * 0.6}},
+        [&](double t) { return br * (0.9 - 0.7 * t); }, false);
+    K::dab(c, bx, by, br * 1.05, br * 0.85, -1.3, hex("#2a1c18"), 0.8);
+    K::dab(c, bx, by + br * 0.1, br, br * 0.8, -1.3, hex("#c8321f"), 0.85);
+    K::dab(c, bx + br * 0.3, by - br * 0.3, br * 0.45, br * 0.3, -1.3, hex("#ff9c7a", 0.6), 0.4);
+    for (auto [dx, dy] : {std::pair{-0.45, 0.2}, {0.35, 0.45}, {-0.1, 0.6}, {0.1, -0.15}})
+      K::dab(c, bx + br * dx, by + br * dy, br * 0.16, br * 0.16, 0, hex("#1a1210"), 0.7);
+    K::dab(c, bx + br * 0.15, by - br * 0.85, br * 0.4, br * 0.3, -1.3, hex("#1a1210"), 0.8);
+    // A drop of dew lower on the blade catching the light.
+    K::dab(c, k.X(0.394), k.Y(0.88), br * 0.35, br * 0.42, 0, hex("#e8f4e0", 0.7), 0.6);
+    K::dab(c, k.X(0.396), k.Y(0.876), br * 0.12, br * 0.12, 0, hex("#ffffff", 0.95), 0.5);
+  });
+  // Blades right in front, out of focus.
+  k.layer(0.004, 1.0, [&](cairo_t* c) {
+    for (int i = 0; i < 26; ++i) {
+      double x = rng.uniform(), hh = rng.uniform(0.2, 0.4), lean = rng.uniform(-0.08, 0.08);
+      setColour(c, withAlpha(hex("#2f5526"), rng.uniform(0.6, 0.9)));
+      K::taperedLine(c,
+                     {{k.X(x), k.Y(1.03)},
+                      {k.X(x + lean * 0.3), k.Y(1.03 - hh * 0.5)},
+                      {k.X(x + lean), k.Y(1.03 - hh)}},
+                     k.S(0.012), k.S(0.001));
+    }
+  });
 }
 
 // 19 Time: desert dunes under a late sun.
@@ -1687,19 +1797,52 @@ void anger(K& k) {
   }
 }
 
-// 29 Mercy: a rainbow over a valley after the rain.
+// 29 Mercy: a rainbow over a green valley as the rain passes: the last
+// shower trailing from the dark cloud on the left, the sky opening behind
+// it, the washed valley lit from behind us, a river coming down from the
+// hills over the ridge where the rain fell.
 void mercy(K& k) {
-  k.sky({{0, hex("#53708e")}, {0.45, hex("#b3c4d6")}, {0.7, hex("#eef0e8")}});
-  k.rainbow(0.55, 0.72, 0.55, 0.45);
-  k.cloud(0.15, 0.22, 0.3, hex("#d5dde6", 0.85), 291);
-  k.cloud(0.85, 0.3, 0.32, hex("#dfe5ec", 0.8), 292);
+  k.paintedSky({{0, hex("#4b6482")}, {0.35, hex("#8ea4bc")}, {0.68, hex("#e8ece2")}}, 2901, 300);
+  // The sun stands behind us, a little to the right: it lights the bow's
+  // side of everything.
+  k.glow(0.85, 0.05, 0.35, hex("#fff6e0", 0.12));
+  k.rainbow(0.55, 0.74, 0.56, 0.5);
+  k.cloudMass(0.16, 0.3, 0.5, 0.2, hex("#8a96a8", 0.95), hex("#46526a"), 2902, 0.8);
+  k.cloudMass(0.9, 0.2, 0.36, 0.12, hex("#eef0f2", 0.9), hex("#a3adbd"), 2903);
+  // The shower still falling from the cloud on the left, thinning to the right.
+  cairo_t* cr = k.cr();
+  cairo_save(cr);
+  cairo_rectangle(cr, 0, k.Y(0.25), k.X(0.38), k.Y(0.5));
+  cairo_clip(cr);
+  k.layer(0.001, 1.0, [&](cairo_t* c) {
+    cairo_rectangle(c, 0, 0, k.X(0.38), k.Y(1));
+    setPattern(
+        c,
+        linear(0, 0, k.X(0.38), 0,
+               {{0, hex("#6d7a90", 0.35)}, {0.7, hex("#6d7a90", 0.15)}, {1, hex("#6d7a90", 0)}}));
+    cairo_fill(c);
+  });
+  k.rain(2904, 420, 0.72, hex("#c9d2de", 0.3));
+  cairo_restore(cr);
   k.hills(293, 0.62, 0.06, 1.0, hex("#9fb8b0"), hex("#b2c6b8"));
   auto mid = k.hills(294, 0.72, 0.05, 0.8, hex("#86ad88"), hex("#9ab98f"));
   k.forest(295, mid, 0.0, 1.0, 16, 0.06, hex("#5f8a66"), 1);
-  // The stream comes over the ridge from the hills where the rain fell.
-  k.ribbon({{0.6, 1.02}, {0.66, 0.9}, {0.58, 0.8}, {0.62, mid(0.62) + 0.003}}, 0.12, 0.008,
-           hex("#b7d4dc"));
-  k.hills(296, 0.88, 0.04, 0.6, hex("#6f9a6e"), hex("#557f58"));
+  k.mistWisps(0.7, 0.03, hex("#eef2ee", 0.5), 2905, 30);
+  auto near = k.hills(296, 0.88, 0.04, 0.6, hex("#6f9a6e"), hex("#557f58"));
+  // The river comes over the ridge from the hills where the rain fell and
+  // runs down to us, the sky's light on it.
+  k.river({{0.6, 1.02}, {0.68, 0.93}, {0.58, 0.84}, {0.63, 0.77}, {0.62, mid(0.62) + 0.003}}, 0.16,
+          0.008, hex("#c3d2dc"), hex("#6d8d9c"), hex("#ffffff", 0.8), hex("#86ad88"), 2906);
+  k.meadowGrass(2907, near, 500, 0.05, hex("#456e46"), hex("#a9cf8c"), 0.12);
+  // Drops still hang on the grass and catch the light.
+  Rng rng(2908);
+  k.layer(0.0003, 1.0, [&](cairo_t* c) {
+    for (int i = 0; i < 140; ++i) {
+      double x = rng.uniform(), y = rng.uniform(near(x) + 0.02, 1.0);
+      double r = k.S(rng.uniform(0.0008, 0.002) * (0.5 + y));
+      K::dab(c, k.X(x), k.Y(y), r, r, 0, hex("#ffffff", rng.uniform(0.5, 0.9)), 0.5);
+    }
+  });
   k.birds(297, 0.4, 0.3, 3, 0.012, hex("#ffffff", 0.8));
 }
 
