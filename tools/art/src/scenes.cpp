@@ -299,7 +299,7 @@ void forgiveness(K& k) {
 void joy(K& k) {
   k.sky({{0, hex("#3f84b8")}, {0.5, hex("#9dd0ea")}, {0.7, hex("#e6f4f2")}});
   k.glow(0.22, 0.28, 0.5, hex("#fff4c6", 0.9));
-  k.disc(0.22, 0.28, 0.07, hex("#fffbe8"));
+  k.sun(0.22, 0.28, 0.07, hex("#fffbe8"));
   k.cloud(0.6, 0.25, 0.24, hex("#ffffff", 0.85), 61);
   k.cloud(0.85, 0.38, 0.18, hex("#ffffff", 0.75), 62);
   k.hills(63, 0.62, 0.05, 1.1, hex("#a7d0a6"), hex("#bfdcae"));
@@ -773,18 +773,40 @@ void family(K& k) {
         c, way, [&](double t) { return k.S(0.075 * std::pow(1 - t, 1.5) + 0.01); }, false);
   });
   k.roundTree(0.75, hill(0.75) + 0.01, 0.3, hex("#56704f"), hex("#3d4a36"));
-  // The swing hangs from the lowest bough.
-  double base = hill(0.75) + 0.01, top = base - 0.3 * 0.42, seat = base - 0.3 * 0.1;
+  // The swing hangs from a low bough reaching out to the left.
+  double base = hill(0.75) + 0.01, bough = base - 0.3 * 0.4, seat = base - 0.3 * 0.1;
+  setColour(cr, hex("#3d4a36"));
+  K::taperedLine(cr,
+                 {{k.X(0.75), k.Y(base - 0.3 * 0.3)},
+                  {k.X(0.72), k.Y(bough + 0.004)},
+                  {k.X(0.68), k.Y(bough - 0.006)}},
+                 k.S(0.008), k.S(0.003));
   setColour(cr, hex("#3b3128", 0.85));
   cairo_set_line_width(cr, k.S(0.0022));
-  for (double x : {0.705, 0.735}) {
-    cairo_move_to(cr, k.X(x), k.Y(top));
+  for (double x : {0.692, 0.718}) {
+    cairo_move_to(cr, k.X(x), k.Y(bough - (x - 0.68) * 0.1));
     cairo_line_to(cr, k.X(x + 0.002), k.Y(seat));
   }
   cairo_stroke(cr);
   setColour(cr, hex("#5a4533"));
-  cairo_rectangle(cr, k.X(0.7), k.Y(seat), k.X(0.042), k.S(0.007));
+  cairo_rectangle(cr, k.X(0.687), k.Y(seat), k.X(0.038), k.S(0.007));
   cairo_fill(cr);
+  // Grass along the crest, and a tuft grown up round the tree's foot.
+  k.meadowGrass(
+      167, [&](double x) { return hill(x) + 0.004; }, 500, 0.018, hex("#55664a"), hex("#b5b784"),
+      0.02);
+  Rng tuft(168);
+  k.layer(0.0006, 1.0, [&](cairo_t* c) {
+    double fx = k.X(0.75), fy = k.Y(base + 0.004);
+    K::dab(c, fx, fy, k.S(0.03), k.S(0.01), 0, hex("#6f8060"), 0.5);
+    for (int i = 0; i < 70; ++i) {
+      double x = fx + k.S(tuft.uniform(-0.03, 0.03)), y = fy + k.S(tuft.uniform(-0.002, 0.008));
+      double hh = k.S(tuft.uniform(0.01, 0.028)), lean = tuft.uniform(-0.4, 0.4) * hh;
+      setColour(c, mix(hex("#4a5a40"), hex("#a9ad7c"), tuft.uniform()));
+      K::taperedLine(c, {{x, y}, {x + lean * 0.4, y - hh * 0.6}, {x + lean, y - hh}}, hh * 0.12,
+                     hh * 0.02);
+    }
+  });
   k.house(0.58, hill(0.58) + 0.015, 0.11, hex("#f1dfc6"), hex("#9a5a4e"), hex("#ffcf7d"), true);
   auto field = [&](double x) { return hill(x) + 0.1; };
   k.meadowGrass(165, field, 600, 0.05, hex("#4a5c40"), hex("#a8ad7a"), 0.2);

@@ -648,6 +648,62 @@ TEST(SceneKit, SunHasASoftRimAndABrightCore) {
   EXPECT_LT(prev, 0.75);  // well outside the rim the sky shows again
 }
 
+// A rainbow is light, in the order light takes: red on the outside of the
+// bow, violet inside, the second bow beyond with the order turned round, and
+// the sky within the bow brighter than the band between the two.
+TEST(SceneKit, RainbowKeepsTheOrderOfItsColours) {
+  const int w = 600, h = 400;
+  art::Canvas c(w, h);
+  cairo_set_source_rgb(c.cr(), 0.5, 0.56, 0.63);
+  cairo_paint(c.cr());
+  art::SceneKit k(c.cr(), w, h);
+  const double r = 0.6, R = r * h;
+  k.rainbow(0.5, 1.0, r, 0.8);
+  auto px = pixels(c);
+  // Red less blue, along the bow's top: positive where it is red.
+  auto redness = [&](double radius) {
+    uint32_t p = px[static_cast<size_t>(h - std::lround(radius)) * w + w / 2];
+    return static_cast<int>((p >> 16) & 255) - static_cast<int>(p & 255);
+  };
+  const double first = R * 0.97, firstWidth = R * 0.11, second = R * 1.28, secondWidth = R * 0.13;
+  EXPECT_GT(redness(first + firstWidth * 0.36) - redness(first - firstWidth * 0.28), 40);
+  EXPECT_GT(redness(second - secondWidth * 0.28) - redness(second + secondWidth * 0.36), 8);
+  EXPECT_GT(luminanceAt(c, w / 2, h - static_cast<int>(R * 0.82)),
+            luminanceAt(c, w / 2, h - static_cast<int>(R * 1.12)) + 0.02);
+}
+
+// A river lies in its bed: the ground well beside it is untouched, and the
+// far reach, which mirrors the sky, is paler than the near one.
+TEST(SceneKit, RiverKeepsToItsBedAndIsPalerFarOff) {
+  const int w = 400, h = 400;
+  auto ground = [&](art::Canvas& c) {
+    cairo_set_source_rgb(c.cr(), 0.3, 0.5, 0.3);
+    cairo_paint(c.cr());
+  };
+  art::Canvas plain(w, h), withRiver(w, h);
+  ground(plain);
+  ground(withRiver);
+  art::SceneKit k(withRiver.cr(), w, h);
+  k.glow(0.8, 0.2, 0.01, art::hex("#ffffff", 0));
+  k.river({{0.5, 1.02}, {0.45, 0.75}, {0.5, 0.5}}, 0.3, 0.05, art::hex("#dfe8f0"),
+          art::hex("#3f6f8f"), art::hex("#ffffff"), art::hex("#4d804d"), 3);
+  auto a = pixels(plain), b = pixels(withRiver);
+  for (int y = 0; y < h; ++y)
+    for (int x : {w / 20, w * 19 / 20})
+      ASSERT_EQ(a[static_cast<size_t>(y) * w + x], b[static_cast<size_t>(y) * w + x])
+          << "row " << y << " column " << x;
+  // Above its far end the ground is untouched too.
+  for (int x = 0; x < w; x += 7)
+    ASSERT_EQ(a[static_cast<size_t>(h / 3) * w + x], b[static_cast<size_t>(h / 3) * w + x]);
+  double farOff =
+      art::meanLuminance(withRiver.surface(), w / 2 - 4, h * 53 / 100, w / 2 + 4, h * 57 / 100);
+  double nearBy =
+      art::meanLuminance(withRiver.surface(), w / 2 - 20, h * 90 / 100, w / 2 + 20, h * 95 / 100);
+  EXPECT_GT(farOff, nearBy + 0.2);
+  uint32_t mid = b[static_cast<size_t>(h * 85 / 100) * w + w / 2];
+  EXPECT_GT(static_cast<int>(mid & 255), static_cast<int>((mid >> 8) & 255));  // water, not grass
+}
+
 // Nightfall's sky is a night sky: the moon and the stars can be seen in the
 // clear gap under the cloud deck, and the drawing is the same every time.
 TEST(Backgrounds, NightfallShowsItsMoonInADarkSky) {
