@@ -85,6 +85,17 @@ make_seeds() {
           --cacheDir seeds --data "$work/data" >/dev/null 2>&1 || true
       done
       cp "$work"/data/caches/seeds/textwrap/*.json "$dir/" 2>/dev/null || true
+      # The compact forms the database keeps beside the same entries.
+      for f in "$work"/field-*; do
+        "$root/$build/orantia" layout "$f" --isHTML true --width 300 --cacheToDB true \
+          --data "$work/db" >/dev/null 2>&1 || true
+      done
+      python3 - "$work/db/caches/textcache.db" "$dir" <<'EOF' || true
+import pathlib, sqlite3, sys
+rows = sqlite3.connect(sys.argv[1]).execute("SELECT id, form FROM compact_caches")
+for key, form in rows:
+    pathlib.Path(sys.argv[2], key + ".form").write_bytes(form)
+EOF
       ;;
     script)
       printf 'wait 800\ntap 360 640\ndrag 600 700 100 700 250\nrotate\nkey right\nsnapshot /tmp/page.png\nquit\n' >"$dir/readme"
