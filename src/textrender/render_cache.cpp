@@ -347,16 +347,20 @@ void RenderCache::close() {
   }
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
-  openedPath_.clear();
+  openedDir_.clear();
   memory_.clear();
 }
 
 std::string RenderCache::memoryKey(const std::string& key, const std::optional<std::string>& folder,
                                    bool database) const {
-  auto dir = cachesDir();
-  std::string where =
-      dir.value_or("") + '\n' + (database ? std::string("db") : folder.value_or(""));
-  return where + '\n' + key;
+  // The key (hex digits of one length), the store ('d' the database, 'f' a
+  // folder), then the caches folder and the folder parted by a NUL, which no
+  // path holds.
+  const std::string& dir = rt_.storage().dir(platform::Dir::Caches);
+  const std::string& where = database ? std::string() : folder.value_or("");
+  std::string k;
+  k.reserve(key.size() + dir.size() + where.size() + 3);
+  return k.append(key).append(1, database ? 'd' : 'f').append(dir).append(1, '\0').append(where);
 }
 
 void RenderCache::remember(const std::string& k, std::shared_ptr<const CacheEntry> e) {
@@ -366,10 +370,12 @@ void RenderCache::remember(const std::string& k, std::shared_ptr<const CacheEntr
 }
 
 bool RenderCache::usable() {
+  // The connection serves while the caches folder is the one it was opened
+  // in; every look-up asks, so the path is made only when it is not.
+  if (db_ && openedDir_ == rt_.storage().dir(platform::Dir::Caches)) return true;
   auto dir = cachesDir();
   if (!dir) return false;
   std::string path = (fs::path(*dir) / kDatabaseFile).string();
-  if (db_ && openedPath_ == path) return true;
   close();
   std::error_code ec;
   fs::create_directories(*dir, ec);
@@ -397,7 +403,7 @@ bool RenderCache::usable() {
     }
     if (rc == SQLITE_OK) {
       db_ = db;
-      openedPath_ = path;
+      openedDir_ = *dir;
       unmovablePath_.clear();
       if (keptAs)
         std::cout << "WARNING: textrender: the text cache " << path

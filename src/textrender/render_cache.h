@@ -98,7 +98,7 @@ class RenderCache {
   // JSON text when there is none.
   sqlite3_stmt* selectCompact_ = nullptr;
   sqlite3_stmt* select_ = nullptr;
-  std::string openedPath_;
+  std::string openedDir_;      // the caches folder the connection was opened in
   std::string unmovablePath_;  // a bad cache that could not be moved aside
   // Binds the exit listener to this cache's life.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);

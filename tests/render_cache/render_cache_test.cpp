@@ -442,3 +442,19 @@ TEST(RenderCache, AStoreThatCannotCommitLeavesNoTransactionOpen) {
   EXPECT_EQ(rows(f.db(), "caches"), 2);
   EXPECT_EQ(rows(f.db(), "compact_caches"), 2);
 }
+
+// The connection follows the run's caches folder: a layout after the folder
+// changed stores its entry in a database there, and reads it back from it.
+TEST(RenderCache, ALayoutAfterTheCachesFolderChangedUsesTheDatabaseThere) {
+  Fixture f;
+  autoWrappedText(&f.app.rt(), page(kText, 300));
+  harness::TempDir other;
+  f.app->storage().set(platform::Dir::Caches, other.path().string());
+  auto first = autoWrappedText(&f.app.rt(), page(kText, 300));  // not in the new folder yet
+  fs::path moved = other.path() / "textcache.db";
+  ASSERT_TRUE(fs::exists(moved));
+  EXPECT_EQ(rows(moved.string(), "compact_caches"), 1);
+  Params p = page(kText, 300);
+  p.textstyles = styles("fonts/EBGaramond-Regular", 30, 0);
+  EXPECT_EQ(pieces(autoWrappedText(&f.app.rt(), p)), pieces(first));
+}
