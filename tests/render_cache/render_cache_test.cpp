@@ -458,3 +458,18 @@ TEST(RenderCache, ALayoutAfterTheCachesFolderChangedUsesTheDatabaseThere) {
   p.textstyles = styles("fonts/EBGaramond-Regular", 30, 0);
   EXPECT_EQ(pieces(autoWrappedText(&f.app.rt(), p)), pieces(first));
 }
+
+// What the file store under a folder named "db" holds is not the database's.
+TEST(RenderCache, TheDatabaseAndAFolderNamedLikeItAreApart) {
+  Fixture f;
+  Params inFolder = page(kText, 300);
+  inFolder.cacheToDB = false;
+  inFolder.cacheDir = "db";
+  autoWrappedText(&f.app.rt(), inFolder);  // stored in the folder
+  autoWrappedText(&f.app.rt(), inFolder);  // read from it, and held decoded
+  Params inDatabase = page(kText, 300);
+  inDatabase.textstyles = styles("fonts/EBGaramond-Regular", 30, 0);
+  auto laid = pieces(autoWrappedText(&f.app.rt(), inDatabase));
+  ASSERT_FALSE(laid.empty());
+  EXPECT_EQ(laid[0]["font"], "fonts/EBGaramond-Regular");  // none in the database yet
+}
