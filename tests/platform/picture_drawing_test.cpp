@@ -358,8 +358,10 @@ TEST(PictureDrawing, AWindowsPanelMovingAndResizingIsMadeABoundedNumberOfTimes) 
         200, 201, 200, 200, 201, 201, 200, 201, 0,   201, 200, 200, 201, 200, 201},
        4,
        0},
-      // Shrinking from a size held: stretched from it, nothing decoded.
-      {"shrinking", {200, 200, 190, 180, 170, 160, 150, 140, 140, 140}, 3, 0},
+      // Passing near a size held: stretched from it, nothing decoded.
+      {"passing", {200, 200, 199, 198, 199, 200, 198, 199}, 2, 0},
+      // Shrinking far from it: decoded once for the sizes on the way.
+      {"shrinking", {200, 200, 190, 180, 170, 160, 150, 140, 140, 140}, 3, 1},
       // Growing past every size held: the picture is decoded once for it.
       {"growing", {120, 120, 130, 140, 150, 160, 170, 170, 170}, 3, 1},
   };
@@ -638,5 +640,38 @@ TEST(PictureDrawing, AWindowScalesAPngAsItIsReadToTheSameLookAsTheWholeDecode) {
     } else if (c.streamed) {
       EXPECT_GT(window.r->pictureStats().pixelsMade, 0);
     }
+  }
+}
+
+TEST(PictureDrawing, ASizeAWindowMeetsInPassingLooksAsThePictureMadeAtIt) {
+  // The tablet's panel held at 1086 wide, then drawn at sizes met for a
+  // frame each: within two pixels it is stretched from the one held, and
+  // beyond that decoded as the size's own texture would be.
+  harness::App app;
+  std::filesystem::copy_file(harness::resourceDir() + "/assets/roundedRectTall@2x.png",
+                             app.path(Dir::Documents, "panel.png"));
+  auto root = newGroup();
+  auto img = placed(app, root.get(), "panel.png", 3, 5, 1086, 1432);
+  const int outW = 1100, outH = 1450;
+  Canvas window(app.rt(), outW, outH, 1);
+  window.r->setKeepsSurfaces(false);
+  struct Step {
+    double w;
+    int worst;  // levels from the picture made at that size, at most
+    int decoded;
+  } steps[] = {{1086, 0, 0}, {1086, 0, 0}, {1085.6, 3, 0}, {1084.5, 6, 0}, {1070, 0, 1}};
+  for (const Step& s : steps) {
+    img->setSize(s.w, s.w * 1432 / 1086);
+    window.draw(*root, {1, 1, 1, 1});
+    Canvas made(app.rt(), outW, outH, 1);
+    made.draw(*root, {1, 1, 1, 1});
+    int worst = 0;
+    for (int y = 0; y < outH; ++y)
+      for (int x = 0; x < outW; ++x)
+        for (int shift : {0, 8, 16})
+          worst = std::max(worst, std::abs(static_cast<int>((window.rgb(x, y) >> shift) & 0xFF) -
+                                           static_cast<int>((made.rgb(x, y) >> shift) & 0xFF)));
+    EXPECT_LE(worst, s.worst) << "width " << s.w;
+    EXPECT_EQ(window.r->pictureStats().decodedForBlits, s.decoded) << "width " << s.w;
   }
 }

@@ -464,7 +464,8 @@ Renderer::Scaled* Renderer::heldToStretch(const std::string& source, int w, int 
   for (auto& [key, p] : sized_) {
     const Scaled& sc = p.scaled;
     if (p.source != source || !sc.tex || sc.fill || sc.baked != 255 || sc.partX != 0 ||
-        sc.partY != 0 || sc.partW != sc.w || sc.partH != sc.h || sc.w < w - 1 || sc.h < h - 1)
+        sc.partY != 0 || sc.partW != sc.w || sc.partH != sc.h || sc.w < w - 1 || sc.h < h - 1 ||
+        sc.w > w + 2 || sc.h > h + 2)
       continue;
     if (!best ||
         static_cast<long>(sc.w) * sc.h < static_cast<long>(best->scaled.w) * best->scaled.h)
@@ -977,9 +978,10 @@ void Renderer::drawImage(const std::string& path, const SheetFrame* frame, const
   }
   if (!keepSurfaces_ && !frame) {
     // A size met in passing (a panel sliding in) is stretched from one made
-    // already no smaller, where a window holds one: as sharp as from the
-    // decoded picture, which is then never decoded whole beside it (13 MB
-    // for the tablet's panel, and as much again while it decodes).
+    // already a pixel or two off, where a window holds one: within a few
+    // levels of the decoded picture at the rim, which is then never decoded
+    // whole beside it (13 MB for the tablet's panel, and as much again
+    // while it decodes). Farther off, stretching twice would show.
     if (Scaled* held = heldToStretch(path, static_cast<int>(d.w), static_cast<int>(d.h))) {
       ++pictureStats_.scaledBlits;
       modulate(held->tex);

@@ -148,10 +148,10 @@ class Renderer {
     int x = 0, y = 0, w = 0, h = 0;
     bool operator==(const Part&) const = default;
   };
-  // A window's texture of the whole picture `source` made at a size no
-  // smaller than w x h (bar the pixel a moving edge rounds by), the
-  // smallest such; it serves a size met in passing, stretched, in place of
-  // the picture decoded whole beside it. nullptr where none is held.
+  // A window's texture of the whole picture `source` made at a size from a
+  // pixel smaller than w x h to two larger, the smallest such; it serves a
+  // size met in passing, stretched, in place of the picture decoded whole
+  // beside it. nullptr where none is held.
   Scaled* heldToStretch(const std::string& source, int w, int h);
   // Where the texture of `sc` lands for a picture drawn at `d`.
   static SDL_FRect shownRect(const Scaled& sc, const SDL_FRect& d);
