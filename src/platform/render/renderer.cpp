@@ -1147,8 +1147,29 @@ bool Renderer::admit(Drawn&& d) {
 }
 
 void Renderer::keepStillLayers() {
-  if (still_.tex && (still_.w != outW_ || still_.h != outH_)) dropStillLayers();
+  if ((still_.tex || still_.own) && (still_.w != outW_ || still_.h != outH_)) dropStillLayers();
   still_.held = false;
+  if (out_.pixels) {
+    // Memory of its own, not a texture: a texture's is zeroed whole on the
+    // drawing thread first, while these pages are first touched by the
+    // copy, on its threads.
+    if (still_.tex) dropStillLayers();
+    if (!still_.own) {
+      still_.own.reset(new (std::nothrow) Uint32[static_cast<size_t>(outW_) * outH_]);
+      if (!still_.own) return;
+      still_.w = outW_;
+      still_.h = outH_;
+    }
+    SDL_RenderFlush(sdl_);
+    compose::copy(out_, 0, 0, {still_.own.get(), outW_ * 4, outW_, outH_}, 0, 0, outW_, outH_);
+    ++frameStats_.directDraws;
+    still_.draws = drawn_;
+    still_.clear = clearColour_;
+    still_.held = true;
+    ++frameStats_.stillBuilt;
+    return;
+  }
+  if (still_.own) dropStillLayers();
   if (!still_.tex) {
     still_.tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                    outW_, outH_);
@@ -1161,15 +1182,7 @@ void Renderer::keepStillLayers() {
   int pitch = 0;
   bool ok = SDL_LockTexture(still_.tex, nullptr, &pixels, &pitch) == 0;
   if (ok) {
-    if (out_.pixels) {
-      // The output's own bytes, as they are: copied back unchanged.
-      SDL_RenderFlush(sdl_);
-      compose::copy(out_, 0, 0, {static_cast<Uint32*>(pixels), pitch, outW_, outH_}, 0, 0, outW_,
-                    outH_);
-      ++frameStats_.directDraws;
-    } else {
-      ok = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
-    }
+    ok = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
     SDL_UnlockTexture(still_.tex);
   }
   if (!ok) {
@@ -1183,16 +1196,15 @@ void Renderer::keepStillLayers() {
 }
 
 void Renderer::forgetStillLayers() {
-  // Frames that follow each other (a rebuild, a turn) make a copy again
-  // soon: its memory is kept, as a fresh output's worth of pages would cost
-  // their faults and zeroing again.
+  // Frames that follow each other (a rebuild, a turn) soon make a copy
+  // again: its memory is kept for it (a window lets it go when idle).
   still_.held = false;
   still_.draws.clear();
 }
 
 void Renderer::dropStillLayers() {
-  bool held = still_.tex != nullptr;
-  if (held) SDL_DestroyTexture(still_.tex);
+  bool held = still_.tex || still_.own;
+  if (still_.tex) SDL_DestroyTexture(still_.tex);
   still_ = {};
   if (!held) return;
   // A whole output's pixels went back to the heap; a window going idle
@@ -1407,13 +1419,12 @@ void Renderer::beginStill(int ow, int oh) {
     ++frameStats_.stillMissed;
     forgetStillLayers();
   }
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (still_.held && clearPending_ && out_.pixels &&
-      SDL_LockTexture(still_.tex, nullptr, &pixels, &pitch) == 0) {
+  // A copy in memory of its own is drawn only on the output's pixels.
+  if (still_.own && !out_.pixels) dropStillLayers();
+  if (still_.held && clearPending_ && still_.own) {
+    // The output's own bytes, as they were: copied back unchanged.
     SDL_RenderFlush(sdl_);
-    compose::copy({static_cast<Uint32*>(pixels), pitch, ow, oh}, 0, 0, out_, 0, 0, ow, oh);
-    SDL_UnlockTexture(still_.tex);
+    compose::copy({still_.own.get(), ow * 4, ow, oh}, 0, 0, out_, 0, 0, ow, oh);
     ++frameStats_.directDraws;
     clearPending_ = false;
     stillUsed_ = true;

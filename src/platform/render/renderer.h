@@ -285,7 +285,8 @@ class Renderer {
   int lastW_ = 0, lastH_ = 0;
   struct Still {
     SDL_Texture* tex = nullptr;
-    bool held = false;  // tex holds the layers of `draws`
+    std::unique_ptr<Uint32[]> own;  // where the output's pixels are at hand instead
+    bool held = false;              // tex or own holds the layers of `draws`
     int w = 0, h = 0;
     Uint32 clear = 0;
     std::vector<Drawn> draws;
