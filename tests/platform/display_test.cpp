@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "harness.h"
 #include "platform/display/factory.h"
 
@@ -133,4 +135,105 @@ TEST(Display, AClippedGroupTakesOnlyTheRoomOfItsClip) {
   EXPECT_DOUBLE_EQ(g->contentBounds().height(), 200);
   g->y = 50;
   EXPECT_DOUBLE_EQ(g->contentBounds().yMax, 250);
+}
+
+// A laid line as the text engine builds it: a line group placed by its
+// children's box, holding piece groups that hold a text or a rectangle.
+// Every change that can move a child must show in the bounds read after it,
+// even when the same bounds were read before the change.
+TEST(Display, EveryChangeThatMovesAChildShowsInTheBoundsReadAfterIt) {
+  harness::App app;
+  struct Tree {
+    GroupPtr block, line, piece, other;
+    std::shared_ptr<Text> words;
+    std::shared_ptr<Rect> box;
+  };
+  auto build = [&app]() {
+    Tree t;
+    t.block = newGroup(app->stage().get());
+    t.block->x = 7;
+    t.line = newGroup(t.block.get());
+    t.line->anchorChildren = true;
+    t.line->anchorX = 0.5;
+    t.line->anchorY = 1;
+    t.line->x = 100;
+    t.line->y = 50;
+    t.piece = newGroup(t.line.get());
+    t.piece->x = 10;
+    t.words = newText(app.rt(), "Hola", "fonts/MyriadPro-Regular", 14, t.piece.get());
+    t.words->anchorX = 0;
+    t.words->anchorY = 1;
+    t.other = newGroup(t.line.get());
+    t.other->x = 80;
+    t.box = newRect(0, 0, 20, 10, t.other.get());
+    return t;
+  };
+  using Change = std::function<void(Tree&)>;
+  struct Case {
+    const char* what;
+    Change change;
+  } cases[] = {
+      {"a piece's x", [](Tree& t) { t.piece->x = -30; }},
+      {"a piece's y", [](Tree& t) { t.piece->y = 12; }},
+      {"a leaf's x", [](Tree& t) { t.box->x = 40; }},
+      {"a leaf's anchor", [](Tree& t) { t.words->anchorX = 1; }},
+      {"a piece's scale", [](Tree& t) { t.other->xScale = t.other->yScale = 3; }},
+      {"the line's anchor", [](Tree& t) { t.line->anchorX = 0; }},
+      {"the line's scale", [](Tree& t) { t.line->xScale = 2; }},
+      {"the line's position", [](Tree& t) { t.line->y = 90; }},
+      {"anchoring by the children turned off", [](Tree& t) { t.line->anchorChildren = false; }},
+      {"a child added", [](Tree& t) { newRect(300, -40, 5, 5, t.piece.get()); }},
+      {"a child inserted first",
+       [](Tree& t) { t.other->insert(std::make_shared<Rect>(90, 4), 0); }},
+      {"a child removed", [](Tree& t) { t.other->removeSelf(); }},
+      {"all children removed", [](Tree& t) { t.piece->removeAll(); }},
+      {"a child moved to another group",
+       [](Tree& t) {
+         t.box->x = 500;
+         t.piece->add(t.box);
+       }},
+      {"a leaf resized", [](Tree& t) { t.box->setSize(200, 3); }},
+      {"a text changed", [](Tree& t) { t.words->setText("Hola, buenos días a todos"); }},
+      {"a text boxed", [](Tree& t) { t.words->setBox(300, 0, TextAlign::Left); }},
+      {"a clip set",
+       [](Tree& t) {
+         t.other->clip = Bounds{0, 0, 4, 4};
+       }},
+  };
+  struct Seen {
+    Bounds line, piece;
+    Affine lineT;
+    Bounds leaf;
+  };
+  auto read = [](const Tree& t) {
+    return Seen{t.line->boundsInParent(), t.piece->boundsInParent(), t.line->localTransform(),
+                t.box->contentBounds()};
+  };
+  auto same = [](const Seen& a, const Seen& b) {
+    auto eq = [](const Bounds& x, const Bounds& y) {
+      return x.xMin == y.xMin && x.yMin == y.yMin && x.xMax == y.xMax && x.yMax == y.yMax;
+    };
+    return eq(a.line, b.line) && eq(a.piece, b.piece) && eq(a.leaf, b.leaf) &&
+           a.lineT.sx == b.lineT.sx && a.lineT.sy == b.lineT.sy && a.lineT.tx == b.lineT.tx &&
+           a.lineT.ty == b.lineT.ty;
+  };
+  Tree plain = build();
+  Seen before = read(plain);
+  plain.block->removeSelf();
+  for (const Case& c : cases) {
+    // Changed on a tree whose bounds were read, against the same change on a
+    // tree never read before it.
+    Tree laid = build();
+    read(laid);
+    laid.line->width();
+    c.change(laid);
+    Seen after = read(laid);
+    Tree fresh = build();
+    c.change(fresh);
+    Seen expected = read(fresh);
+    EXPECT_FALSE(same(expected, before)) << c.what << " moves nothing: the case tests nothing";
+    EXPECT_TRUE(same(after, expected)) << c.what << " left the bounds read before it";
+    laid.block->removeSelf();
+    fresh.block->removeSelf();
+  }
 }

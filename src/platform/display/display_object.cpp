@@ -56,22 +56,6 @@ Bounds DisplayObject::contentBounds() const {
 Bounds DisplayObject::boundsInParent() const {
   Affine t = localTransform();
   Bounds b;
-  if (auto* g = dynamic_cast<const Group*>(this)) {
-    Bounds c = g->childBounds();
-    if (g->clip && !c.empty()) {
-      // What a clip hides takes no room.
-      c = {std::max(c.xMin, g->clip->xMin), std::max(c.yMin, g->clip->yMin),
-           std::min(c.xMax, g->clip->xMax), std::min(c.yMax, g->clip->yMax)};
-      if (c.empty()) c = Bounds{};
-    }
-    if (c.empty()) {
-      b.add(t.applyX(0), t.applyY(0));
-      return b;
-    }
-    b.add(t.applyX(c.xMin), t.applyY(c.yMin));
-    b.add(t.applyX(c.xMax), t.applyY(c.yMax));
-    return b;
-  }
   b.add(t.applyX(boxLeft()), t.applyY(boxTop()));
   b.add(t.applyX(boxLeft() + width()), t.applyY(boxTop() + height()));
   return b;
@@ -86,7 +70,7 @@ bool DisplayObject::isShown() const {
 Group* DisplayObject::root() {
   DisplayObject* o = this;
   while (o->parent_) o = o->parent_;
-  return dynamic_cast<Group*>(o);
+  return o->asGroup();
 }
 
 namespace {

@@ -68,11 +68,16 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   // Bounds on the stage, in content units.
   virtual Bounds contentBounds() const;
   // Bounds in the parent's coordinates.
-  Bounds boundsInParent() const;
+  virtual Bounds boundsInParent() const;
   // Whether this object and every ancestor is visible.
   bool isShown() const;
   // Whether it hangs from a root (the stage or a detached root group).
   Group* root();
+  // This object as a group, or nullptr: a flag set once, in place of a
+  // type check on every insert and bounds query.
+  // (Defined in group.h.)
+  Group* asGroup();
+  const Group* asGroup() const;
 
   void addTouchListener(TouchListener l) { touchListeners_.push_back(std::move(l)); }
   void addTapListener(TapListener l) { tapListeners_.push_back(std::move(l)); }
@@ -95,6 +100,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
  protected:
   friend class Group;
   Group* parent_ = nullptr;
+  bool isGroup_ = false;
   std::vector<TouchListener> touchListeners_;
   std::vector<TapListener> tapListeners_;
 };

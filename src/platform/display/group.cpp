@@ -16,25 +16,28 @@ Group::~Group() {
     ObjectPtr o = std::move(pending.back());
     pending.pop_back();
     o->parent_ = nullptr;
-    if (auto* g = dynamic_cast<Group*>(o.get()); g && o.use_count() == 1) {
+    if (auto* g = o->asGroup(); g && o.use_count() == 1) {
       for (auto& c : g->children_) pending.push_back(std::move(c));
       g->children_.clear();
     }
   }
 }
 
-void Group::insert(const ObjectPtr& child, size_t index) {
+void Group::insert(ObjectPtr child, size_t index) {
   if (!child || child.get() == this) return;
   // Refuse to make a cycle: a group cannot hold one of its ancestors. Only a
   // group with children can be an ancestor, so new groups skip the walk.
-  if (auto* cg = dynamic_cast<Group*>(child.get()); cg && !cg->children_.empty())
+  if (auto* cg = child->asGroup(); cg && !cg->children_.empty())
     for (Group* p = this; p; p = p->parent_)
       if (p == child.get()) return;
-  ObjectPtr keep = child;
-  if (keep->parent_) keep->parent_->remove(keep.get());
+  DisplayObject* added = child.get();
+  if (added->parent_) added->parent_->remove(added);
   index = std::min(index, children_.size());
-  children_.insert(children_.begin() + static_cast<long>(index), keep);
-  keep->parent_ = this;
+  if (index == children_.size())
+    children_.push_back(std::move(child));
+  else
+    children_.insert(children_.begin() + static_cast<long>(index), std::move(child));
+  added->parent_ = this;
 }
 
 void Group::remove(DisplayObject* child) {
@@ -59,7 +62,7 @@ ObjectPtr Group::findByName(const std::string& n) const {
     queue.pop_front();
     for (auto& c : g->children_) {
       if (c->name == n) return c;
-      if (auto* cg = dynamic_cast<const Group*>(c.get())) queue.push_back(cg);
+      if (auto* cg = c->asGroup()) queue.push_back(cg);
     }
   }
   return nullptr;
@@ -78,17 +81,38 @@ double Group::height() const {
   return childBounds().height();
 }
 
-Affine Group::localTransform() const {
+Affine Group::transformFor(const Bounds& c) const {
   Affine t{xScale, yScale, x, y};
-  if (anchorChildren) {
-    Bounds c = childBounds();
-    if (!c.empty()) {
-      double ax = c.xMin + anchorX * c.width();
-      double ay = c.yMin + anchorY * c.height();
-      t = t.then(Affine{1, 1, -ax, -ay});
-    }
+  if (anchorChildren && !c.empty()) {
+    double ax = c.xMin + anchorX * c.width();
+    double ay = c.yMin + anchorY * c.height();
+    t = t.then(Affine{1, 1, -ax, -ay});
   }
   return t;
+}
+
+Affine Group::localTransform() const {
+  return anchorChildren ? transformFor(childBounds()) : transformFor(Bounds{});
+}
+
+Bounds Group::boundsInParent() const {
+  // The children are measured once, for the anchor and for the extent.
+  Bounds c = childBounds();
+  Affine t = transformFor(c);
+  if (clip && !c.empty()) {
+    // What a clip hides takes no room.
+    c = {std::max(c.xMin, clip->xMin), std::max(c.yMin, clip->yMin), std::min(c.xMax, clip->xMax),
+         std::min(c.yMax, clip->yMax)};
+    if (c.empty()) c = Bounds{};
+  }
+  Bounds b;
+  if (c.empty()) {
+    b.add(t.applyX(0), t.applyY(0));
+    return b;
+  }
+  b.add(t.applyX(c.xMin), t.applyY(c.yMin));
+  b.add(t.applyX(c.xMax), t.applyY(c.yMax));
+  return b;
 }
 
 Bounds Group::contentBounds() const {

@@ -17,6 +17,7 @@ class Group : public DisplayObject {
   Group() {
     anchorX = 0;
     anchorY = 0;
+    isGroup_ = true;
   }
   ~Group() override;
 
@@ -31,7 +32,7 @@ class Group : public DisplayObject {
     insert(child, children_.size());
     return child;
   }
-  void insert(const ObjectPtr& child, size_t index);
+  void insert(ObjectPtr child, size_t index);
   void remove(DisplayObject* child);
   void removeAll();
   const std::vector<ObjectPtr>& children() const { return children_; }
@@ -45,14 +46,27 @@ class Group : public DisplayObject {
   void setSize(double, double) override {}
   Affine localTransform() const override;
   Bounds contentBounds() const override;
+  Bounds boundsInParent() const override;
   // Union of the children's bounds in this group's own coordinates.
   Bounds childBounds() const;
   void draw(Renderer& r, const Affine& world, double opacity) const override;
+
+ protected:
+  // The local transform for these bounds of the children, so that a caller
+  // that has them does not measure the children again.
+  virtual Affine transformFor(const Bounds& children) const;
 
  private:
   friend class DisplayObject;
   std::vector<ObjectPtr> children_;
 };
+
+inline Group* DisplayObject::asGroup() {
+  return isGroup_ ? static_cast<Group*>(this) : nullptr;
+}
+inline const Group* DisplayObject::asGroup() const {
+  return isGroup_ ? static_cast<const Group*>(this) : nullptr;
+}
 
 using GroupPtr = std::shared_ptr<Group>;
 

@@ -48,9 +48,7 @@ Text::Text(text::FontRegistry& fonts, std::string text, std::string font, double
   anchorX = 0.5;
   anchorY = 0.5;
   lineHeight_ = fonts.metrics(font_).height() * size_;
-  lines_.push_back(text_);
   measured_ = measuredWidth;
-  lineWidths_.push_back(measured_);
 }
 
 void Text::setText(std::string t) {
@@ -71,9 +69,7 @@ void Text::relayout() {
   lines_.clear();
   lineWidths_.clear();
   if (boxWidth_ <= 0) {
-    lines_.push_back(text_);
     measured_ = reg.measure(font_, size_, text_);
-    lineWidths_.push_back(measured_);
     return;
   }
   // Greedy word wrap inside the box; explicit line feeds always break.
@@ -104,17 +100,19 @@ double Text::width() const {
 
 double Text::height() const {
   if (boxWidth_ > 0 && boxHeight_ > 0) return boxHeight_;
-  return lineHeight_ * static_cast<double>(lines_.size());
+  return lineHeight_ * static_cast<double>(lines().size());
 }
 
 void Text::draw(Renderer& r, const Affine& world, double opacity) const {
   if (r.collecting()) return;
   double top = boxTop();
-  for (size_t i = 0; i < lines_.size(); ++i) {
+  std::span<const std::string> shown = lines();
+  for (size_t i = 0; i < shown.size(); ++i) {
     double left = boxLeft();
+    double lineWidth = boxWidth_ > 0 ? lineWidths_[i] : measured_;
     if (boxWidth_ > 0) {
-      if (align_ == TextAlign::Center) left += (boxWidth_ - lineWidths_[i]) / 2;
-      if (align_ == TextAlign::Right) left += boxWidth_ - lineWidths_[i];
+      if (align_ == TextAlign::Center) left += (boxWidth_ - lineWidth) / 2;
+      if (align_ == TextAlign::Right) left += boxWidth_ - lineWidth;
     }
     double y = top + lineHeight_ * static_cast<double>(i);
     // A line outside the view or the clip is skipped; the margin keeps the
@@ -122,12 +120,12 @@ void Text::draw(Renderer& r, const Affine& world, double opacity) const {
     double margin = 0.5 * size_;
     Bounds line;
     line.add(world.applyX(left - margin), world.applyY(y - margin));
-    line.add(world.applyX(left + lineWidths_[i] + margin), world.applyY(y + lineHeight_ + margin));
+    line.add(world.applyX(left + lineWidth + margin), world.applyY(y + lineHeight_ + margin));
     if (!r.visible(line)) continue;
     // Characters the face lacks are drawn in the fallback face, where they
     // were measured.
     double ascender = fonts_->metrics(font_).ascender;
-    for (const auto& run : fonts_->runs(font_, size_, lines_[i])) {
+    for (const auto& run : fonts_->runs(font_, size_, shown[i])) {
       double shift = (ascender - run.ascender) * size_;  // keep one baseline
       r.drawText(run.file, size_, run.text, fill, world.applyX(left), world.applyY(y + shift),
                  opacity, world.sy);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -115,8 +116,10 @@ class Text : public DisplayObject {
   void setBox(double w, double h, TextAlign align);
   TextAlign align() const { return align_; }
   bool boxed() const { return boxWidth_ > 0; }
-  // The wrapped lines (one for a one-line text).
-  const std::vector<std::string>& lines() const { return lines_; }
+  // The wrapped lines (one for a one-line text: the text itself, kept once).
+  std::span<const std::string> lines() const {
+    return boxed() ? std::span<const std::string>(lines_) : std::span<const std::string>(&text_, 1);
+  }
   // Measured width of the one-line text, or the box width.
   double width() const override;
   double height() const override;
@@ -130,6 +133,7 @@ class Text : public DisplayObject {
   double size_;
   double boxWidth_ = 0, boxHeight_ = 0;
   TextAlign align_ = TextAlign::Left;
+  // Boxed texts only; a one-line text's line is text_ and its width measured_.
   std::vector<std::string> lines_;
   std::vector<double> lineWidths_;
   double measured_ = 0;

@@ -28,6 +28,8 @@ class Control : public Group {
   void toLocal(double stageX, double stageY, double& x, double& y) const;
 
  protected:
+  // Placed by its own box, whatever its children reach.
+  Affine transformFor(const Bounds&) const override { return localTransform(); }
   void setBoxSize(double w, double h) {
     w_ = w;
     h_ = h;
