@@ -26,8 +26,13 @@ void SceneKit::flowers(uint64_t seed, double y0, double y1, int n, double size,
                        const std::vector<Colour>& colours) {
   // Flowers grow in drifts: clumps of one kind, thinning at their edges.
   // Farther ones are smaller and lose their colour into the haze; nearer ones
-  // show their petals, a lit side toward the light, a heart and a stem.
+  // show their petals, a lit side toward the light, a heart and a stem. The
+  // size follows the place within the band (a scene lays far and near bands
+  // of its own sizes), the haze the height in the picture: the air between
+  // the eye and a flower is the same whichever band it grew in, so a band at
+  // the foot of the picture is clear all through.
   Rng rng(seed);
+  auto airAt = [](double y) { return 0.45 * std::clamp((1 - y) / 0.3, 0.0, 1.0); };
   struct Head {
     double x, y, t;
     Colour c;
@@ -57,7 +62,7 @@ void SceneKit::flowers(uint64_t seed, double y0, double y1, int n, double size,
     for (const auto& d : washes) {
       double r = S(size * (0.45 + d.t)) * 9;
       dab(c, X(d.x), Y(d.y), r * 1.8, r * 0.5, rng.uniform(-0.1, 0.1),
-          withAlpha(mix(d.c, haze_, (1 - d.t) * 0.5), 0.2 * (1 - 0.6 * d.t)), 0.2);
+          withAlpha(mix(d.c, haze_, airAt(d.y) * 1.1), 0.2 * (1 - 0.6 * d.t)), 0.2);
     }
   });
   Colour stem = hex("#3f6a36");
@@ -65,7 +70,7 @@ void SceneKit::flowers(uint64_t seed, double y0, double y1, int n, double size,
     for (const auto& f : heads) {
       double r = S(size * (0.45 + f.t));
       double px = X(f.x), py = Y(f.y);
-      double air = (1 - f.t) * 0.45;
+      double air = airAt(f.y);
       Colour base = mix(f.c, haze_, air);
       if (f.t > 0.3) {
         // The stem and a leaf, darker below the head.

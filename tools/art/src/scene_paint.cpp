@@ -161,10 +161,15 @@ void SceneKit::strokeAlong(cairo_t* c, const std::vector<Pt>& pts,
   for (size_t i = n; i-- > 0;) cairo_line_to(c, right[i].x, right[i].y);
   cairo_close_path(c);
   if (caps) {
+    // The band above always winds against the positive angle (its left edge
+    // forward, its right edge back), so the caps wind the same way: in one
+    // winding fill, a cap turning the other way would cancel the band where
+    // they overlap and leave a hole at each end. One fill, not three, keeps a
+    // translucent stroke from doubling where cap and band meet.
     cairo_new_sub_path(c);
-    cairo_arc(c, pts[0].x, pts[0].y, width(0) / 2, 0, 2 * M_PI);
+    cairo_arc_negative(c, pts[0].x, pts[0].y, width(0) / 2, 2 * M_PI, 0);
     cairo_new_sub_path(c);
-    cairo_arc(c, pts[n - 1].x, pts[n - 1].y, width(1) / 2, 0, 2 * M_PI);
+    cairo_arc_negative(c, pts[n - 1].x, pts[n - 1].y, width(1) / 2, 2 * M_PI, 0);
   }
   cairo_set_fill_rule(c, CAIRO_FILL_RULE_WINDING);
   cairo_fill(c);

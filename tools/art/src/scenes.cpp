@@ -1374,8 +1374,10 @@ void consolation(K& k) {
   k.forest(244, mid, 0.0, 0.3, 6, 0.32, hex("#4f7a57"), 0);
   k.forest(245, mid, 0.68, 1.0, 6, 0.34, hex("#4f7a57"), 0);
   k.hills(246, 0.86, 0.02, 0.5, hex("#a7c57e"), hex("#7ea35f"));
-  k.flowers(247, 0.86, 1.0, 60, 0.008, {hex("#fff3b0"), hex("#ffffff")});
-  k.bokeh(248, 16, 0.3, 0.8, 0.025, hex("#fffbe0", 0.7));
+  k.flowers(247, 0.86, 1.0, 90, 0.013, {hex("#fff3b0"), hex("#ffffff")});
+  // The lights add to what lies under them, so over the pale clearing they
+  // need their full strength and some size to be seen at all.
+  k.bokeh(248, 24, 0.25, 0.8, 0.032, hex("#fffbe0", 1.0));
 }
 
 // 25 Service: a small harbour in the morning; at the end of the jetty a
@@ -1737,7 +1739,7 @@ void beauty(K& k) {
              hex(rng.below(2) ? "#f7c6d4" : "#fff2f5", rng.uniform(0.6, 0.95)), 0.7);
     }
   });
-  k.flowers(278, 0.86, 1.0, 60, 0.008, {hex("#ffffff"), hex("#f7c1d0")});
+  k.flowers(278, 0.86, 1.0, 90, 0.013, {hex("#ffffff"), hex("#f7c1d0")});
 }
 
 // 28 Anger: a sea driven against a headland under a hot, hazy evening:

@@ -648,6 +648,49 @@ TEST(SceneKit, SunHasASoftRimAndABrightCore) {
   EXPECT_LT(prev, 0.75);  // well outside the rim the sky shows again
 }
 
+// A limb drawn with round caps is solid at its ends, whichever way it runs:
+// where the next limb forks from its tip or a trunk meets the ground the
+// ground does not show through, and a translucent limb is no denser where
+// cap and band overlap than along its middle.
+TEST(SceneKit, CappedStrokeIsSolidAtItsEndsWhicheverWayItRuns) {
+  const int w = 200, h = 200;
+  struct Case {
+    const char* name;
+    std::vector<art::SceneKit::Pt> pts;
+  };
+  const std::vector<Case> cases = {
+      {"rightward", {{40, 100}, {100, 100}, {160, 100}}},
+      {"leftward", {{160, 100}, {100, 100}, {40, 100}}},
+      {"upward bend", {{100, 170}, {90, 110}, {130, 40}}},
+      {"downward bend", {{130, 40}, {90, 110}, {100, 170}}},
+  };
+  const double width = 24;
+  for (const auto& [name, pts] : cases)
+    for (double alpha : {1.0, 0.5}) {
+      SCOPED_TRACE(std::string(name) + (alpha < 1 ? ", translucent" : ", opaque"));
+      art::Canvas c(w, h);
+      cairo_set_source_rgb(c.cr(), 0.05, 0.1, 0.4);
+      cairo_paint(c.cr());
+      cairo_set_source_rgba(c.cr(), 0.95, 0.85, 0.3, alpha);
+      art::SceneKit::taperedLine(c.cr(), pts, width, width);
+      auto px = pixels(c);
+      auto at = [&](double x, double y) {
+        return px[static_cast<size_t>(std::lround(y)) * w + static_cast<size_t>(std::lround(x))];
+      };
+      const auto& mid = pts[1];
+      uint32_t body = at(mid.x, mid.y);
+      ASSERT_NE(body, at(5, 5)) << "the stroke shows over the ground";
+      // Every pixel well within the cap circle at each end, both the half
+      // over the band and the half beyond it, has the body's colour.
+      for (const auto& end : {pts.front(), pts.back()})
+        for (int dy = -8; dy <= 8; dy += 2)
+          for (int dx = -8; dx <= 8; dx += 2) {
+            if (dx * dx + dy * dy > 64) continue;
+            ASSERT_EQ(at(end.x + dx, end.y + dy), body) << "at " << end.x + dx << "," << end.y + dy;
+          }
+    }
+}
+
 // A rainbow is light, in the order light takes: red on the outside of the
 // bow, violet inside, the second bow beyond with the order turned round, and
 // the sky within the bow brighter than the band between the two.
