@@ -396,6 +396,26 @@ Rgb readJpeg(const fs::path& p) {
   return out;
 }
 
+// A slow vertical gradient from one colour to another (0-255 channels) over
+// the whole canvas, the kind of ramp a sky is made of.
+void paintVerticalRamp(art::Canvas& c, int h, const double (&from)[3], const double (&to)[3]) {
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
+  cairo_pattern_add_color_stop_rgb(g, 0, from[0] / 255.0, from[1] / 255.0, from[2] / 255.0);
+  cairo_pattern_add_color_stop_rgb(g, 1, to[0] / 255.0, to[1] / 255.0, to[2] / 255.0);
+  cairo_set_source(c.cr(), g);
+  cairo_paint(c.cr());
+  cairo_pattern_destroy(g);
+}
+
+// The finish with only its dither: no bloom, texture or vignette.
+art::Finish ditherOnly() {
+  art::Finish plain;
+  plain.bloom = 0;
+  plain.texture = 0;
+  plain.vignette = 0;
+  return plain;
+}
+
 // Writes the canvas as a JPEG, decodes it and gives the largest change of a
 // channel between the means of successive 8-row windows: a slow vertical
 // gradient rises by a fraction of a level there, a band shows as a step.
@@ -782,16 +802,8 @@ TEST(Finish, TurnsTheStepsOfAGradientIntoARampWithoutBands) {
   // A slow dark gradient: eight-bit steps every 32 rows, the bands a sky shows.
   const int w = 96, h = 640;
   art::Canvas c(w, h);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-  cairo_pattern_add_color_stop_rgb(g, 0, 40 / 255.0, 60 / 255.0, 90 / 255.0);
-  cairo_pattern_add_color_stop_rgb(g, 1, 60 / 255.0, 80 / 255.0, 110 / 255.0);
-  cairo_set_source(c.cr(), g);
-  cairo_paint(c.cr());
-  cairo_pattern_destroy(g);
-  art::Finish plain;
-  plain.bloom = 0;
-  plain.texture = 0;
-  plain.vignette = 0;
+  paintVerticalRamp(c, h, {40, 60, 90}, {60, 80, 110});
+  const art::Finish plain = ditherOnly();
   auto rowMeans = [&] {
     cairo_surface_flush(c.surface());
     std::vector<double> out;
@@ -833,17 +845,8 @@ TEST(Finish, TurnsTheStepsOfAGradientIntoARampWithoutBands) {
 TEST(Finish, KeepsTheColourOfASkyGradientWithoutSteps) {
   const int w = 96, h = 640;
   art::Canvas c(w, h);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-  cairo_pattern_add_color_stop_rgb(g, 0, 70 / 255.0, 112 / 255.0, 190 / 255.0);
-  cairo_pattern_add_color_stop_rgb(g, 1, 120 / 255.0, 138 / 255.0, 170 / 255.0);
-  cairo_set_source(c.cr(), g);
-  cairo_paint(c.cr());
-  cairo_pattern_destroy(g);
-  art::Finish plain;
-  plain.bloom = 0;
-  plain.texture = 0;
-  plain.vignette = 0;
-  art::finishPainting(c.surface(), 5, plain);
+  paintVerticalRamp(c, h, {70, 112, 190}, {120, 138, 170});
+  art::finishPainting(c.surface(), 5, ditherOnly());
   // The two colour differences of the JPEG's own colour space. They are
   // rounded to eight bits before the transform and again after it, so even a
   // fine table leaves steps of a level and more; 1.5 is above those.
