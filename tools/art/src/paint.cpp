@@ -137,28 +137,35 @@ void blur(cairo_surface_t* s, double radius) {
   cairo_surface_mark_dirty(s);
 }
 
-void softShape(cairo_t* cr, double radius, const Colour& colour, double dx, double dy,
-               const std::function<void(cairo_t*)>& shape) {
-  // The layer shares the target's pixels and transform, so shapes and radii
-  // are given in the same units as everything else drawn on cr.
+Layer blankLayerLike(cairo_t* cr) {
   cairo_surface_t* target = cairo_get_target(cr);
   int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
   cairo_matrix_t m;
   cairo_get_matrix(cr, &m);
-  cairo_surface_t* layer = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  cairo_t* lc = cairo_create(layer);
-  cairo_set_matrix(lc, &m);
-  cairo_translate(lc, dx, dy);
-  cairo_set_source_rgba(lc, 0, 0, 0, 1);
-  shape(lc);
-  cairo_destroy(lc);
-  blur(layer, radius * std::hypot(m.xx, m.yx));
+  Layer layer;
+  layer.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  layer.cr = cairo_create(layer.surface);
+  cairo_set_matrix(layer.cr, &m);
+  layer.scale = std::hypot(m.xx, m.yx);
+  return layer;
+}
+
+void softShape(cairo_t* cr, double radius, const Colour& colour, double dx, double dy,
+               const std::function<void(cairo_t*)>& shape) {
+  // The layer shares the target's pixels and transform, so shapes and radii
+  // are given in the same units as everything else drawn on cr.
+  Layer layer = blankLayerLike(cr);
+  cairo_translate(layer.cr, dx, dy);
+  cairo_set_source_rgba(layer.cr, 0, 0, 0, 1);
+  shape(layer.cr);
+  cairo_destroy(layer.cr);
+  blur(layer.surface, radius * layer.scale);
   cairo_save(cr);
   cairo_identity_matrix(cr);
   setColour(cr, colour);
-  cairo_mask_surface(cr, layer, 0, 0);
+  cairo_mask_surface(cr, layer.surface, 0, 0);
   cairo_restore(cr);
-  cairo_surface_destroy(layer);
+  cairo_surface_destroy(layer.surface);
 }
 
 void lineStyle(cairo_t* cr, double width) {

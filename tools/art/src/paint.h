@@ -64,6 +64,16 @@ void blur(cairo_surface_t* s, double radius);
 
 // Draws shape() into a layer, blurs it, and paints it through the colour:
 // a soft shadow or glow of that shape, moved by (dx, dy).
+// A blank layer of cr's target's size with cr's transform, for shapes that
+// are blurred before they go back onto cr. `scale` turns a length in cr's
+// units into layer pixels.
+struct Layer {
+  cairo_surface_t* surface;
+  cairo_t* cr;
+  double scale;
+};
+Layer blankLayerLike(cairo_t* cr);
+
 void softShape(cairo_t* cr, double radius, const Colour& colour, double dx, double dy,
                const std::function<void(cairo_t*)>& shape);
 

@@ -72,22 +72,16 @@ void limb(cairo_t* cr, Rng& rng, double x, double y, double len, double angle, d
 }  // namespace
 
 void SceneKit::layer(double soften, double opacity, const std::function<void(cairo_t*)>& draw) {
-  cairo_surface_t* target = cairo_get_target(cr_);
-  int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
-  cairo_matrix_t m;
-  cairo_get_matrix(cr_, &m);
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  cairo_t* c = cairo_create(surface);
-  cairo_set_matrix(c, &m);
-  draw(c);
-  cairo_destroy(c);
-  if (soften > 0) blur(surface, S(soften) * std::hypot(m.xx, m.yx));
+  Layer l = blankLayerLike(cr_);
+  draw(l.cr);
+  cairo_destroy(l.cr);
+  if (soften > 0) blur(l.surface, S(soften) * l.scale);
   cairo_save(cr_);
   cairo_identity_matrix(cr_);
-  cairo_set_source_surface(cr_, surface, 0, 0);
+  cairo_set_source_surface(cr_, l.surface, 0, 0);
   cairo_paint_with_alpha(cr_, opacity);
   cairo_restore(cr_);
-  cairo_surface_destroy(surface);
+  cairo_surface_destroy(l.surface);
 }
 
 void SceneKit::dab(cairo_t* c, double x, double y, double rx, double ry, double angle,

@@ -17,7 +17,7 @@ double luminance(const Colour& c) {
   return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
 }
 
-void poly(cairo_t* c, std::initializer_list<SceneKit::Pt> pts) {
+void polyline(cairo_t* c, std::initializer_list<SceneKit::Pt> pts) {
   bool first = true;
   for (const auto& p : pts) {
     if (first)
@@ -26,6 +26,10 @@ void poly(cairo_t* c, std::initializer_list<SceneKit::Pt> pts) {
       cairo_line_to(c, p.x, p.y);
     first = false;
   }
+}
+
+void poly(cairo_t* c, std::initializer_list<SceneKit::Pt> pts) {
+  polyline(c, pts);
   cairo_close_path(c);
 }
 
@@ -452,14 +456,7 @@ void SceneKit::figure(double x, double base, double height, const Colour& coat, 
   cairo_set_line_cap(c, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(c, CAIRO_LINE_JOIN_ROUND);
   auto stroke = [&](std::initializer_list<Pt> pts, double width, const Colour& col) {
-    bool first = true;
-    for (const auto& p : pts) {
-      if (first)
-        cairo_move_to(c, p.x, p.y);
-      else
-        cairo_line_to(c, p.x, p.y);
-      first = false;
-    }
+    polyline(c, pts);
     cairo_set_line_width(c, width);
     setColour(c, col);
     cairo_stroke(c);
